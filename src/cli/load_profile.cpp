@@ -1,13 +1,16 @@
 #include "app/settings.h"
 #include "app/settings_file.h"
 #include "cli/options.h"
+#include "platform/platform.h"
 
-// The reader already trims values, keeps only the first occurrence of a key, bounds what it reads
-// and never reads folders, pipes or devices.
+// A profile is read whole, from a file or a pipe ("--profile=<(...)"), or refused: one that
+// exceeds the reader's bounds is never applied in part. The reader trims values and keeps only
+// the first occurrence of a key.
 bool LoadProfile(const std::string& path) {
-    if (path.empty()) return false;
-    IniFile file;
-    if (!ReadIniFile(path, &file)) return false;
+    std::string bytes;
+    if (path.empty() || !ReadWholeFile(path, &bytes, kIniReadLimit)) return false;
+    const IniFile file = ParseIniText(bytes);
+    if (file.cut) return false;
     for (const IniFile::Line& line : file.lines) {
         if (!EqualsIgnoringAsciiCase(line.group, "CLI")) continue;
         if (const OptionInfo* option = FindProfileKey(UpperAscii(line.key))) ApplyOption(*option, line.value);
