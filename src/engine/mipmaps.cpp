@@ -28,23 +28,47 @@ void SourceSpan(int i, int target, int source, int* first, int* count) {
     *count = (i == target - 1 && source % 2 == 1) ? 3 : 2;
 }
 
+// One target pixel from the source block that SourceSpan names, for the edges and the odd cases.
+void AverageBlock(const Level& above, int firstRow, int rowCount, int firstColumn, int columnCount, uint8_t* out) {
+    const size_t rowBytes = static_cast<size_t>(above.width) * 4;
+    unsigned sum[4] = {0, 0, 0, 0};
+    for (int r = firstRow; r < firstRow + rowCount; ++r) {
+        const uint8_t* pixel = above.pixels + static_cast<size_t>(r) * rowBytes + static_cast<size_t>(firstColumn) * 4;
+        for (int c = 0; c < columnCount; ++c, pixel += 4)
+            for (int channel = 0; channel < 4; ++channel) sum[channel] += pixel[channel];
+    }
+    const unsigned n = static_cast<unsigned>(rowCount * columnCount);
+    for (int channel = 0; channel < 4; ++channel) out[channel] = static_cast<uint8_t>((sum[channel] + n / 2) / n);
+}
+
+// The common block, two rows by two columns, as one plain loop the compiler can vectorise; the
+// general form above spends some 160 instructions on each target pixel.
+void AverageTwoByTwo(const uint8_t* __restrict top, const uint8_t* __restrict bottom, uint8_t* __restrict out,
+                     int pixels) {
+    for (int p = 0; p < pixels; ++p, top += 8, bottom += 8, out += 4)
+        for (int channel = 0; channel < 4; ++channel)
+            out[channel] = static_cast<uint8_t>(
+                (top[channel] + top[channel + 4] + bottom[channel] + bottom[channel + 4] + 2u) >> 2);
+}
+
 void BoxAverage(const Level& above, uint8_t* target, int width, int height) {
-    const int rowBytes = above.width * 4;
+    const size_t rowBytes = static_cast<size_t>(above.width) * 4;
+    // Targets whose block is exactly two columns wide: all but an odd source's last, none for a one-pixel one.
+    const int plainColumns = above.width == 1 ? 0 : (above.width % 2 == 1 ? width - 1 : width);
     for (int y = 0; y < height; ++y) {
         int firstRow, rowCount;
         SourceSpan(y, height, above.height, &firstRow, &rowCount);
-        for (int x = 0; x < width; ++x) {
+        uint8_t* out = target + static_cast<size_t>(y) * width * 4;
+        int x = 0;
+        if (rowCount == 2) {
+            const uint8_t* top = above.pixels + static_cast<size_t>(firstRow) * rowBytes;
+            AverageTwoByTwo(top, top + rowBytes, out, plainColumns);
+            x = plainColumns;
+        }
+        for (; x < width; ++x) {
             int firstColumn, columnCount;
             SourceSpan(x, width, above.width, &firstColumn, &columnCount);
-            unsigned sum[4] = {0, 0, 0, 0};
-            for (int r = firstRow; r < firstRow + rowCount; ++r) {
-                const uint8_t* pixel = above.pixels + static_cast<size_t>(r) * rowBytes + firstColumn * 4;
-                for (int c = 0; c < columnCount; ++c, pixel += 4)
-                    for (int channel = 0; channel < 4; ++channel) sum[channel] += pixel[channel];
-            }
-            const unsigned n = static_cast<unsigned>(rowCount * columnCount);
-            uint8_t* out = target + (static_cast<size_t>(y) * width + x) * 4;
-            for (int channel = 0; channel < 4; ++channel) out[channel] = static_cast<uint8_t>((sum[channel] + n / 2) / n);
+            AverageBlock(above, firstRow, rowCount, firstColumn, columnCount, out + static_cast<size_t>(x) * 4);
         }
     }
 }

@@ -477,6 +477,58 @@ TEST_F(Pipeline, OutputThatIsTheInputFailsAndKeepsTheInput) {
         EXPECT_NE(entry.path().filename().string().rfind("kestrix", 0), 0u) << entry.path();
 }
 
+// Exact bytes before any encoding: every level is the rounded mean of its block in the level above,
+// the block two by two, three wide or high at an odd side's last target, one at a side of one.
+TEST_F(Pipeline, EveryLevelIsTheRoundedMeanOfItsBlockAbove) {
+    auto block = [](int target, int targets, int source) {
+        if (source == 1) return std::vector<int>{0};
+        std::vector<int> members{2 * target, 2 * target + 1};
+        if (target == targets - 1 && source % 2 == 1) members.push_back(source - 1);
+        return members;
+    };
+    const int sizes[][2] = {{1, 1}, {1, 9}, {9, 1}, {2, 2}, {3, 3}, {5, 3}, {6, 4}, {33, 17}, {64, 7}, {129, 130}};
+    uint32_t seed = 12345;
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
+        std::vector<uint8_t> above(static_cast<size_t>(size[0]) * size[1] * 4);
+        for (uint8_t& byte : above) byte = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 23);
+        ILuint name = 0;
+        ilGenImages(1, &name);
+        ilBindImage(name);
+        ASSERT_TRUE(ilTexImage(size[0], size[1], 1, 4, IL_BGRA, IL_UNSIGNED_BYTE, above.data()));
+        ASSERT_TRUE(BuildFilteredMipmaps());
+        int width = size[0], height = size[1], checked = 0;
+        for (ILuint number = 1; width > 1 || height > 1; ++number) {
+            const int targetWidth = std::max(1, width / 2), targetHeight = std::max(1, height / 2);
+            std::vector<uint8_t> expected(static_cast<size_t>(targetWidth) * targetHeight * 4);
+            for (int y = 0; y < targetHeight; ++y)
+                for (int x = 0; x < targetWidth; ++x)
+                    for (int channel = 0; channel < 4; ++channel) {
+                        unsigned sum = 0, count = 0;
+                        for (int row : block(y, targetHeight, height))
+                            for (int column : block(x, targetWidth, width)) {
+                                sum += above[(static_cast<size_t>(row) * width + column) * 4 + channel];
+                                ++count;
+                            }
+                        expected[(static_cast<size_t>(y) * targetWidth + x) * 4 + channel] =
+                            static_cast<uint8_t>((sum + count / 2) / count);
+                    }
+            ilBindImage(name);
+            ASSERT_TRUE(ilActiveMipmap(number)) << "level " << number;
+            ASSERT_EQ(ilGetInteger(IL_IMAGE_WIDTH), targetWidth);
+            ASSERT_EQ(ilGetInteger(IL_IMAGE_HEIGHT), targetHeight);
+            const uint8_t* level = ilGetData();
+            ASSERT_TRUE(std::equal(expected.begin(), expected.end(), level)) << "level " << number;
+            above = std::move(expected);
+            width = targetWidth;
+            height = targetHeight;
+            ++checked;
+        }
+        EXPECT_EQ(checked, std::bit_width(static_cast<unsigned>(std::max(size[0], size[1]))) - 1);
+        ilDeleteImages(1, &name);
+    }
+}
+
 TEST_F(Pipeline, FailedWriteKeepsTheOldOutput) {
     std::string output = Job.OutputFolder + "photo.dds";
     WriteFileText(output, "old");
