@@ -3,6 +3,7 @@
 #include <locale.h>
 #include <wctype.h>
 
+#include <algorithm>
 
 namespace {
 enum class Case { Upper, Lower };
@@ -55,10 +56,17 @@ char32_t MapCodePoint(char32_t point, Case to, locale_t unicode) {
     return static_cast<char32_t>(mapped);
 }
 
+// The program's own locale may be "C"; case mapping of names must not depend on it. Made once
+// per process and only for text beyond ASCII: loading it costs more than a small file's naming.
+locale_t UnicodeLocale() {
+    static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    return unicode;
+}
+
 // `firstUpper` switches to title case: the first code point upper, the rest `to`.
 std::string ChangeCase(const std::string& text, Case to, bool firstUpper) {
-    // The program's own locale may be "C"; case mapping of names must not depend on it.
-    locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const locale_t unicode = ascii ? static_cast<locale_t>(0) : UnicodeLocale();
     std::string out;
     out.reserve(text.size());
     bool first = true;
@@ -75,7 +83,6 @@ std::string ChangeCase(const std::string& text, Case to, bool firstUpper) {
         at += length;
         first = false;
     }
-    if (unicode != static_cast<locale_t>(0)) freelocale(unicode);
     return out;
 }
 }  // namespace
