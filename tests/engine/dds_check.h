@@ -29,6 +29,18 @@ inline void InitialiseDevil() {
     done = true;
 }
 
+// A DevIL image, bound while it lives and deleted however the test leaves its scope.
+struct BoundDevilImage {
+    ILuint name = 0;
+    BoundDevilImage() {
+        ilGenImages(1, &name);
+        ilBindImage(name);
+    }
+    ~BoundDevilImage() { ilDeleteImages(1, &name); }
+    BoundDevilImage(const BoundDevilImage&) = delete;
+    BoundDevilImage& operator=(const BoundDevilImage&) = delete;
+};
+
 inline Picture CopyBoundLevel() {
     Picture picture;
     picture.width = ilGetInteger(IL_IMAGE_WIDTH);

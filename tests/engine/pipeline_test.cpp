@@ -492,9 +492,7 @@ TEST_F(Pipeline, EveryLevelIsTheRoundedMeanOfItsBlockAbove) {
         SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
         std::vector<uint8_t> above(static_cast<size_t>(size[0]) * size[1] * 4);
         for (uint8_t& byte : above) byte = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 23);
-        ILuint name = 0;
-        ilGenImages(1, &name);
-        ilBindImage(name);
+        BoundDevilImage image;
         ASSERT_TRUE(ilTexImage(size[0], size[1], 1, 4, IL_BGRA, IL_UNSIGNED_BYTE, above.data()));
         ASSERT_TRUE(BuildFilteredMipmaps());
         int width = size[0], height = size[1], checked = 0;
@@ -513,7 +511,7 @@ TEST_F(Pipeline, EveryLevelIsTheRoundedMeanOfItsBlockAbove) {
                         expected[(static_cast<size_t>(y) * targetWidth + x) * 4 + channel] =
                             static_cast<uint8_t>((sum + count / 2) / count);
                     }
-            ilBindImage(name);
+            ilBindImage(image.name);
             ASSERT_TRUE(ilActiveMipmap(number)) << "level " << number;
             ASSERT_EQ(ilGetInteger(IL_IMAGE_WIDTH), targetWidth);
             ASSERT_EQ(ilGetInteger(IL_IMAGE_HEIGHT), targetHeight);
@@ -525,7 +523,6 @@ TEST_F(Pipeline, EveryLevelIsTheRoundedMeanOfItsBlockAbove) {
             ++checked;
         }
         EXPECT_EQ(checked, std::bit_width(static_cast<unsigned>(std::max(size[0], size[1]))) - 1);
-        ilDeleteImages(1, &name);
     }
 }
 
@@ -533,15 +530,15 @@ TEST_F(Pipeline, FailedWriteKeepsTheOldOutput) {
     std::string output = Job.OutputFolder + "photo.dds";
     WriteFileText(output, "old");
     // A picture in DevIL, but a temporary path the writer cannot create.
-    ILuint name = 0;
-    ilGenImages(1, &name);
-    ilBindImage(name);
-    std::vector<uint8_t> pixels(16 * 16 * 4, 200);
-    ASSERT_TRUE(ilTexImage(16, 16, 1, 4, IL_BGRA, IL_UNSIGNED_BYTE, pixels.data()));
-    ASSERT_TRUE(BuildFilteredMipmaps());
-    EXPECT_FALSE(WriteDdsFile(Job.OutputFolder + "missing/kestrixtemp.dds", output, folder + "photo.bmp"));
-    EXPECT_TRUE(WriteDdsFile(Job.OutputFolder + "kestrixtemp.dds", Job.OutputFolder + "new.dds", folder + "photo.bmp"));
-    ilDeleteImages(1, &name);
+    {
+        BoundDevilImage image;
+        std::vector<uint8_t> pixels(16 * 16 * 4, 200);
+        ASSERT_TRUE(ilTexImage(16, 16, 1, 4, IL_BGRA, IL_UNSIGNED_BYTE, pixels.data()));
+        ASSERT_TRUE(BuildFilteredMipmaps());
+        EXPECT_FALSE(WriteDdsFile(Job.OutputFolder + "missing/kestrixtemp.dds", output, folder + "photo.bmp"));
+        EXPECT_TRUE(
+            WriteDdsFile(Job.OutputFolder + "kestrixtemp.dds", Job.OutputFolder + "new.dds", folder + "photo.bmp"));
+    }
     EXPECT_EQ(ReadFileText(output), "old");
     EXPECT_EQ(ReadFileText(Job.OutputFolder + "new.dds").substr(0, 4), "DDS ");
     EXPECT_EQ(OutputFolderEntries().size(), 2u);
