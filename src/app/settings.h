@@ -45,6 +45,7 @@ struct SettingsRecord {
         int32_t BMPCompression{};
         int32_t BMPColorTable{};
         int32_t DDSBPP{};
+        int32_t DDSCompression{};
         int32_t EXRBPP{};
         int32_t EXRCompression{};
         int32_t GIFBPP{};
