@@ -194,6 +194,7 @@ struct SettingInfo {
     DefaultRule rule;
     const char* fileFallback;  // value for a key missing from the settings file, when it differs from the default
     const char* formatOwner;   // per-format key: the format extension it belongs to, else nullptr
+    int32_t codeCount = 0;     // a list of codes 0 to codeCount - 1: any other stored value loads as the default
 };
 
 // Every setting, in settings-file order.

@@ -33,6 +33,13 @@ void AppendKeyLine(const SettingInfo& info, std::string* out) {
     *out += "\r\n";
 }
 
+// A code no reader knows (a hand-edited file, a later version's) loads as the default.
+bool IsKnownCode(const SettingInfo& info, const std::string& value) {
+    if (info.codeCount <= 0) return true;
+    const int32_t code = ParseIntLikeAtoi(value);
+    return code >= 0 && code < info.codeCount;
+}
+
 int32_t ReadOldKey(const IniFile& file, const char* group, const char* key) {
     std::string value;
     return IniLookup(file, group, key, &value) ? ParseIntLikeAtoi(value) : 0;
@@ -76,9 +83,10 @@ void LoadSettings() {
     } else {
         for (const SettingInfo& info : SettingsTable()) {
             std::string value;
-            if (IniLookup(file, info.group, info.key, &value))
+            const bool found = IniLookup(file, info.group, info.key, &value);
+            if (found && IsKnownCode(info, value))
                 StoreSettingText(info, value);
-            else if (info.fileFallback)
+            else if (!found && info.fileFallback)
                 StoreSettingText(info, info.fileFallback);
             else
                 ApplySettingDefault(info, false);

@@ -35,7 +35,7 @@ const std::vector<SettingInfo>& SettingsTable() {
     {"Output", "BMP Compression", SettingType::Int32, &Settings.Output.BMPCompression, "0", DefaultRule::Plain, nullptr, "bmp"},
     {"Output", "BMP Color Table", SettingType::Int32, &Settings.Output.BMPColorTable, "0", DefaultRule::Plain, nullptr, "bmp"},
     {"Output", "DDS BPP", SettingType::Int32, &Settings.Output.DDSBPP, "0", DefaultRule::Plain, nullptr, "dds"},
-    {"Output", "DDS Compression", SettingType::Int32, &Settings.Output.DDSCompression, "0", DefaultRule::Plain, nullptr, "dds"},
+    {"Output", "DDS Compression", SettingType::Int32, &Settings.Output.DDSCompression, "0", DefaultRule::Plain, nullptr, "dds", 4},
     {"Output", "EXR BPP", SettingType::Int32, &Settings.Output.EXRBPP, "0", DefaultRule::Plain, nullptr, "exr"},
     {"Output", "EXR Compression", SettingType::Int32, &Settings.Output.EXRCompression, "0", DefaultRule::Plain, nullptr, "exr"},
     {"Output", "GIF BPP", SettingType::Int32, &Settings.Output.GIFBPP, "0", DefaultRule::Plain, nullptr, "gif"},

@@ -54,7 +54,7 @@ const std::vector<OutputFormatRule>& OutputFormatRules() {
     static const std::vector<OutputFormatRule> rules = {
         {"bmp", &out.BMPBPP,
          {Line("BMP Compression: ", &out.BMPCompression, 4), Line("BMP Color Table: ", &out.BMPColorTable, 5)}},
-        {"dds", &out.DDSBPP, {}},
+        {"dds", &out.DDSBPP, {Line("DDS Compression: ", &out.DDSCompression, kDdsCompressionList)}},
         {"exr", &out.EXRBPP, {Line("EXR Compression: ", &out.EXRCompression, 4)}},
         {"gif", &out.GIFBPP, {}},
         {"hdr", &out.HDRBPP, {}},

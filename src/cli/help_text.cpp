@@ -27,6 +27,7 @@ const char* const kHelpText[] = {
     " ",
     "Advanced options:",
     " ",
+    "  --dds-compression=STR     Set DDS compression, STR = (auto | dxt1 | dxt5 | none)",
     "  --width=NUM               Set output image width",
     "  --height=NUM              Set output image height",
     "  --filename-mask=STR       Define output filename format",

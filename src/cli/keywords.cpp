@@ -34,6 +34,7 @@ const std::vector<std::vector<Keyword>>& Lists() {
          {"BOTTOMLEFT", 6}, {"BOTTOMCENTER", 7}, {"BOTTOMRIGHT", 8}},
         /* 21 */ {{"FIXED", 0}},
         /* 22 */ {{"CURRENT", 0}, {"ORIGINAL", 1}, {"CUSTOM", 2}},
+        /* 23 */ {{"AUTO", 0}, {"DXT1", 1}, {"DXT5", 2}, {"NONE", 3}},
     };
     return lists;
 }

@@ -10,8 +10,9 @@ struct Keyword {
 
 // The numbered lists in their order; an unknown list number gives an empty list.
 const std::vector<Keyword>& KeywordList(int list);
-constexpr int kKeywordListCount = 23;
+constexpr int kKeywordListCount = 24;
 constexpr int kCompressionList = 4;  // one code means different compressions per output format
+constexpr int kDdsCompressionList = 23;  // the texture's block format
 
 // The code of a word (letter case ignored), or 0 for an unknown word or a list no option takes.
 int KeywordToCode(int list, const std::string& word);

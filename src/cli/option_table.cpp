@@ -1,5 +1,7 @@
 #include "cli/options.h"
 
+#include "cli/keywords.h"
+
 namespace {
 using K = OptionKind;
 using T = OptionTarget;
@@ -55,6 +57,7 @@ const std::vector<OptionInfo>& OptionTable() {
         Bpp("--WEBP-BPP", "WEBP BPP"),
         Bpp("--XPM-BPP", "XPM BPP"),
         {.name = "--BMP-COMPRESSION", .kind = K::Keyword, .keywordList = 4, .group = "Output", .key = "BMP Compression"},
+        {.name = "--DDS-COMPRESSION", .kind = K::Keyword, .keywordList = kDdsCompressionList, .group = "Output", .key = "DDS Compression"},
         {.name = "--EXR-COMPRESSION", .kind = K::Keyword, .keywordList = 4, .group = "Output", .key = "EXR Compression"},
         {.name = "--PNG-COMPRESSION", .kind = K::Keyword, .keywordList = 4, .group = "Output", .key = "PNG Compression"},
         {.name = "--TGA-COMPRESSION", .kind = K::Keyword, .keywordList = 4, .group = "Output", .key = "TGA Compression"},

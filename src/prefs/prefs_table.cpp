@@ -77,6 +77,8 @@ std::vector<PrefsRow> OutputExtraRows(const std::string& extension) {
     if (extension == "bmp")
         return {ListRow("Compression", "Output", "BMP Compression", noneRle),
                 ListRow("Color Table", "Output", "BMP Color Table", Numbered({"Auto", "Exact"}))};
+    if (extension == "dds")
+        return {ListRow("Compression", "Output", "DDS Compression", Numbered({"Automatic", "DXT1", "DXT5", "None"}))};
     if (extension == "exr")
         return {ListRow("Compression", "Output", "EXR Compression", Numbered({"None", "ZIP", "PIZ", "PXR24", "B44"}))};
     if (extension == "jpg")

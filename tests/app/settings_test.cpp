@@ -233,6 +233,12 @@ TEST_F(SettingsFileTest, ReadsKeysLikeTheSyntaxSays) {
         {"text trimmed", "[Watermark]\nFont =  Liberation Sans \t\n", "Watermark", "Font", "Liberation Sans"},
         {"value holding =", "[Advanced]\nFilename Mask = a=b.%ext%\n", "Advanced", "Filename Mask", "a=b.%ext%"},
         {"empty value", "[Watermark]\nText=\n", "Watermark", "Text", ""},
+        {"a known code", "[Output]\nDDS Compression=3\n", "Output", "DDS Compression", "3"},
+        {"a code with trailing text", "[Output]\nDDS Compression=2x\n", "Output", "DDS Compression", "2"},
+        {"a code past the list", "[Output]\nDDS Compression=4\n", "Output", "DDS Compression", "0"},
+        {"a negative code", "[Output]\nDDS Compression=-1\n", "Output", "DDS Compression", "0"},
+        {"a code that overflows", "[Output]\nDDS Compression=4294967298\n", "Output", "DDS Compression", "0"},
+        {"a code of no digits", "[Output]\nDDS Compression=dxt5\n", "Output", "DDS Compression", "0"},
         {"per-format key of a format not offered",
          "[Output]\nJPG Quality=40\n", "Output", "JPG Quality", "40"},
         {"UTF-8 with byte order mark", "\xEF\xBB\xBF\r\n[Watermark]\r\nText=caf\xC3\xA9\r\n", "Watermark", "Text",
@@ -305,7 +311,10 @@ TEST_F(SettingsFileTest, EverySettingSurvivesSaveAndLoad) {
         switch (info.type) {
             case SettingType::Text: value = std::string("v") + std::to_string(n) + " " + info.key + " \xC3\xA9"; break;
             case SettingType::Colour: value = "A1B2" + std::to_string(10 + n % 90); break;
-            case SettingType::Int32: value = std::to_string(n % 2 ? 1000 + n : -1000 - n); break;
+            case SettingType::Int32:
+                // A list of codes holds only its own codes: take its last.
+                value = std::to_string(info.codeCount > 0 ? info.codeCount - 1 : n % 2 ? 1000 + n : -1000 - n);
+                break;
             case SettingType::Date: value = std::to_string(1600000000 + n); break;
             case SettingType::Int8: value = std::to_string(-1 - n % 100); break;
             case SettingType::Flag: value = SettingValueText(info) == "0" ? "1" : "0"; break;
@@ -353,7 +362,7 @@ TEST_F(SettingsFileTest, WritesTheExactLayout) {
         "[Window]\r\nIsMaximized = 0\r\nWidth = 510\r\nHeight = 260\r\nX = 705\r\nY = 410\r\n; \r\n"
         "[Interface]\r\nUI Theme = handdrawn\r\nUI Size = 2\r\n; \r\n"
         "[Input]\r\nFormat = bmp\r\n; \r\n"
-        "[Output]\r\nFormat = dds\r\nDDS BPP = 0\r\n; \r\n"
+        "[Output]\r\nFormat = dds\r\nDDS BPP = 0\r\nDDS Compression = 0\r\n; \r\n"
         "[Transform]\r\nDo Image Rotation = 0\r\n";
     EXPECT_EQ(text.substr(0, start.size()), start);
     EXPECT_NE(text.find("\r\nImage Gamma = -Infinity\r\n"), std::string::npos);

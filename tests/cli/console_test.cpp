@@ -61,6 +61,7 @@ const std::string kHelp =
     " \n"
     "Advanced options:\n"
     " \n"
+    "  --dds-compression=STR     Set DDS compression, STR = (auto | dxt1 | dxt5 | none)\n"
     "  --width=NUM               Set output image width\n"
     "  --height=NUM              Set output image height\n"
     "  --filename-mask=STR       Define output filename format\n"
@@ -299,9 +300,10 @@ TEST_F(ConsoleTest, DebugLinesInOrder) {
          "--wm-text-opacity=128 --wm-back-color=000080 --wm-back-opacity=64 --wm-text-boundary=frame "
          "--wm-text-position=topleft --wm-text-x-offset=-5 --wm-text-y-offset=7 --wm-text-rotation=45 "
          "--wm-text-size=fixed --filename-mask=tex_%filename%.%ext% --file-timestamp=custom "
-         "--file-timestamp-custom=1000000000 --no-subfolders",
+         "--file-timestamp-custom=1000000000 --no-subfolders --dds-compression=DXT5",
          "Conversion: dds\n"
          "DDS BPP: 0\n"
+         "DDS Compression: dxt5\n"
          "Image Rotation Type: advanced\n"
          "Image Rotation: 90\n"
          "Image Rotation Back Color: FF0000\n"
@@ -357,6 +359,7 @@ TEST_F(ConsoleTest, DebugLinesInOrder) {
          "--wm-image-position=middlecenter --wm-image-x-offset=3 --wm-image-y-offset=-4 --wm-image-rotation=180",
          "Conversion: dds\n"
          "DDS BPP: 0\n"
+         "DDS Compression: auto\n"
          "Flip Horizontal: 0\n"
          "Flip Vertical: 0\n"
          "Greyscale: 0\n"

@@ -21,8 +21,10 @@ TEST(KeywordToCode, ReadsWordsOfEveryCaseAndFallsBackToZero) {
         {4, "zlib6", 2},            {4, "rle", 1},             {4, "LogLuv", 8},
         {20, "BottomRight", 8},     {20, "BOTTOM RIGHT", 0},   {22, "custom", 2},
         {0, "", 0},                 {0, std::string("RGBA\0", 5), 0},
-        // Lists 14 and 15 only print; no option reads them, and no list exists past 22.
-        {14, "SOLID", 0},           {15, "IMAGE", 0},          {23, "AUTO", 0},
+        {23, "dxt5", 2},            {23, "DXT1", 1},           {23, "None", 3},
+        {23, "BC3", 0},             {23, "", 0},               {23, " dxt5", 0},
+        // Lists 14 and 15 only print; no option reads them, and no list exists past 23.
+        {14, "SOLID", 0},           {15, "IMAGE", 0},          {24, "AUTO", 0},
         {-1, "AUTO", 0},            {16, "bolditalic", 3},     {6, "lab", 2},
     };
     for (const WordCase& c : cases)
@@ -45,7 +47,8 @@ TEST(CodeToKeyword, GivesTheFirstWordInLowerCaseAndCompressionPerFormat) {
         {13, 2, "", "bayer8"},     {13, 9, "", ""},          {13, -1, "", ""},
         {1, 4, "", "48hs"},        {21, 0, "", "fixed"},     {21, 1, "", ""},
         {14, 1, "", "solid"},      {15, 2, "", "image"},     {17, 2, "", "strikethrought"},
-        {22, 1, "png", "original"}, {23, 0, "", ""},         {-5, 0, "", ""},
+        {22, 1, "png", "original"}, {23, 0, "dds", "auto"},  {23, 3, "", "none"},
+        {23, 4, "dds", ""},         {24, 0, "", ""},         {-5, 0, "", ""},
     };
     for (const CodeCase& c : cases)
         EXPECT_EQ(CodeToKeyword(c.list, c.code, c.format), c.word)
@@ -69,8 +72,8 @@ TEST(KeywordLists, EveryWordReadsBackToItsCode) {
             EXPECT_EQ(KeywordToCode(list, CodeToKeyword(list, entry.code, "")), entry.code) << list;
         }
     }
-    EXPECT_EQ(lists, 23);
-    EXPECT_TRUE(KeywordList(23).empty());
+    EXPECT_EQ(lists, 24);
+    EXPECT_TRUE(KeywordList(24).empty());
 }
 
 TEST(KeywordLists, CompressionWordsPrintBackUnderTheirFormat) {

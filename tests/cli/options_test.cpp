@@ -108,8 +108,8 @@ TEST(OptionTable, HasEveryNameOnceAndEveryTargetResolves) {
             EXPECT_NE(FindSetting(option.group, option.switchKey), nullptr) << option.name;
         }
     }
-    EXPECT_EQ(names.size(), 118u);
-    EXPECT_EQ(keys.size(), 105u);
+    EXPECT_EQ(names.size(), 119u);
+    EXPECT_EQ(keys.size(), 106u);
     EXPECT_NE(FindProfileKey("--WM-SOLID-OPACITY"), nullptr);
     EXPECT_EQ(FindProfileKey("--FR-SOLID-OPACITY"), nullptr);
     EXPECT_EQ(FindOption("--WM-SOLID-OPACITY"), nullptr);
@@ -244,6 +244,8 @@ TEST_F(Options, ConvertsEachKindAndWritesSwitchesFirst) {
         {{"--file-timestamp=original", "--file-timestamp-custom=$10"},
          {{"Advanced", "File Timestamp", "1"}, {"Advanced", "Custom Timestamp", "16"}}},
         {{"--dds-bpp=32", "--xpm-bpp=8"}, {{"Output", "DDS BPP", "32"}, {"Output", "XPM BPP", "8"}}},
+        {{"--dds-compression=DXT5"}, {{"Output", "DDS Compression", "2"}, {"Output", "DDS BPP", "0"}}},
+        {{"--dds-compression=none", "--dds-compression=bc7"}, {{"Output", "DDS Compression", "0"}}},
         {{"--width=320", "--width=640"}, {{"Transform", "Image Width", "640"}}},
     };
     for (const SettingCase& c : cases) {
@@ -328,6 +330,7 @@ TEST_F(Options, MissingOrOptionLikeValuesAreErrors) {
         {{"--width=--5"}, kIncorrectParameters},
         {{"--wm-text=--x"}, kIncorrectParameters},
         {{"--dither"}, kIncorrectParameters},
+        {{"--dds-compression="}, kIncorrectParameters},
         {{"--gamma"}, kIncorrectParameters},
         {{"--profile"}, kIncorrectParameters},
         {{"--profile=/no/such/profile.ini"}, kInvalidProfile},
@@ -423,10 +426,11 @@ TEST_F(Options, ProfileReadsKeysLikeTheCommandLine) {
         "--WM-TEXT=\"say \"hi\"\"\n"
         "--WM-FONT=  Liberation Sans  \n"
         "--ROTATION=$5A\n"
+        "--dds-compression =  \n"
         "--HEIGHT=999\n"
         "--nonsense=1\n"
         "; --WIDTH=5\n");
-    EXPECT_EQ(Parse({"--profile=" + profile}), "");
+    EXPECT_EQ(Parse({"--dds-compression=dxt5", "--profile=" + profile}), "");
     EXPECT_EQ(Settings.Transform.ImageHeight, 200);
     EXPECT_EQ(Settings.Transform.DoImageResize, 1);
     EXPECT_EQ(Settings.Transform.ImageWidth, 0);
@@ -437,6 +441,7 @@ TEST_F(Options, ProfileReadsKeysLikeTheCommandLine) {
     EXPECT_EQ(Settings.Watermark.Text, "say \"hi\"");
     EXPECT_EQ(Settings.Watermark.Font, "Liberation Sans");
     EXPECT_EQ(Settings.Transform.ImageRotation, 90);
+    EXPECT_EQ(Settings.Output.DDSCompression, 0) << "an empty word is code 0";
 }
 
 TEST_F(Options, ProfileCannotNameFilesConsoleBehaviourOrAnotherProfile) {

@@ -177,6 +177,24 @@ TEST_F(PreferencesWindowTest, OptionsCommandOpensTheOutputPageOnce) {
     PrefsRowControls& bpp = Row("Output", "DDS BPP");
     ASSERT_EQ(bpp.choice->GetCount(), 2u);
     EXPECT_EQ(bpp.choice->GetString(1).utf8_string(), "32");
+    // The compression row sits one row below the depth, on the same sub-page.
+    PrefsRowControls& compression = Row("Output", "DDS Compression");
+    EXPECT_EQ(compression.label->GetLabel().utf8_string(), "Compression:");
+    EXPECT_EQ(compression.label->GetParent(), bpp.label->GetParent());
+    EXPECT_EQ(compression.choice->GetPosition().y - bpp.choice->GetPosition().y, kPrefsRowPitch);
+    EXPECT_EQ(compression.choice->GetPosition().x, bpp.choice->GetPosition().x);
+    std::vector<std::string> items;
+    for (unsigned i = 0; i < compression.choice->GetCount(); ++i)
+        items.push_back(compression.choice->GetString(i).utf8_string());
+    EXPECT_EQ(items, (std::vector<std::string>{"Automatic", "DXT1", "DXT5", "None"}));
+    EXPECT_EQ(compression.choice->GetSelection(), 0);
+    Choose(compression, 3);
+    Press(PrefsWindow.ok);
+    EXPECT_EQ(Settings.Output.DDSCompression, 3) << "stored by the item's position";
+    EXPECT_NE(ReadFileText(Settings.SettingsPath).find("\r\nDDS Compression = 3\r\n"), std::string::npos);
+    RunMainCommand(kCommandOutputFormatOptions);
+    LetWindowsSettle();
+    EXPECT_EQ(Row("Output", "DDS Compression").choice->GetSelection(), 3);
     Press(PrefsWindow.cancel);
     ASSERT_NE(Open(), nullptr);
     EXPECT_EQ(PrefsWindow.currentPage, 0);
@@ -196,6 +214,7 @@ const Value kNonDefaults[] = {
     {"Input", "RAW Header Size", "128"}, {"Input", "RAW Image Width", "640"}, {"Input", "RAW Image Height", "480"},
     {"Input", "RAW Tone Mapping", "4"},
     {"Output", "BMP Compression", "1"}, {"Output", "BMP Color Table", "1"}, {"Output", "DDS BPP", "32"},
+    {"Output", "DDS Compression", "2"},
     {"Output", "EXR Compression", "4"}, {"Output", "JPG Quality", "80"}, {"Output", "JPG Chroma", "2"},
     {"Output", "JPG Save As", "3"}, {"Output", "PNG Compression", "3"}, {"Output", "PNG Interlaced", "1"},
     {"Output", "TGA Compression", "1"}, {"Output", "TIFF Compression", "8"}, {"Output", "TIFF Color Mode", "1"},

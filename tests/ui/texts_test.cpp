@@ -77,7 +77,7 @@ TEST_F(UiTextTest, EveryBuiltInTextIsFound) {
         EXPECT_EQ(GetUiText(group, pair->key), pair->value) << group << " / " << pair->key;
         ++checked;
     }
-    EXPECT_EQ(checked, 330);
+    EXPECT_EQ(checked, 333);
 }
 
 TEST_F(UiTextTest, GroupsAppearInOrderWithTheirEntryCounts) {
@@ -90,7 +90,7 @@ TEST_F(UiTextTest, GroupsAppearInOrderWithTheirEntryCounts) {
     }
     const std::vector<std::pair<std::string, int>> expected = {
         {"Menu", 27},       {"General", 10}, {"Msg", 41},           {"Dialog", 18},
-        {"Preferences", 223}, {"About", 4},  {"Custom-Converter", 4}, {"Uninstall", 3}};
+        {"Preferences", 226}, {"About", 4},  {"Custom-Converter", 4}, {"Uninstall", 3}};
     EXPECT_EQ(groups, expected);
 }
 
