@@ -259,6 +259,48 @@ TEST_F(PreferencesWindowTest, OkStoresEveryRowBackUnchanged) {
     EXPECT_EQ(ReadFileText(Settings.SettingsPath), SettingsFileText()) << "OK writes the file at once";
 }
 
+// Ctest runs these in UTC and in Europe/Berlin (a zone with daylight saving).
+TEST_F(PreferencesWindowTest, DatesGoBackUnchangedAndEditsStoreWhatThePickersShow) {
+    const int32_t untouched[] = {INT32_MIN, -86400, -1, 0, 1800, 3599, 1700000040, INT32_MAX};
+    for (int32_t value : untouched) {
+        Settings.Advanced.CustomTimestamp = value;
+        ASSERT_NE(Open(), nullptr) << value;
+        Press(PrefsWindow.ok);
+        EXPECT_EQ(Settings.Advanced.CustomTimestamp, value) << "OK without an edit";
+    }
+    // The pickers show the stored calendar fields as they are, in any zone.
+    Settings.Advanced.CustomTimestamp = -14182940;
+    ASSERT_NE(Open(), nullptr);
+    PrefsRowControls& row = Row("Advanced", "Custom Timestamp");
+    EXPECT_EQ(row.date->GetValue().Format("%Y-%m-%d").utf8_string(), "1969-07-20");
+    EXPECT_EQ(row.time->GetValue().Format("%H:%M:%S").utf8_string(), "20:17:40");
+    Press(PrefsWindow.cancel);
+
+    const struct {
+        int day;
+        wxDateTime::Month month;
+        int year, hour, minute, second;
+        int32_t stored;
+    } edits[] = {
+        {20, wxDateTime::Jul, 1969, 20, 17, 40, -14182940}, {1, wxDateTime::Jan, 1970, 0, 30, 0, 1800},
+        {31, wxDateTime::Dec, 1969, 23, 59, 59, -1},         {14, wxDateTime::Nov, 2023, 22, 14, 0, 1700000040},
+        {15, wxDateTime::Jan, 2040, 12, 0, 0, INT32_MAX},     {1, wxDateTime::Jan, 1900, 0, 0, 0, INT32_MIN},
+    };
+    for (const auto& e : edits) {
+        Settings.Advanced.CustomTimestamp = 86400 * 365;
+        ASSERT_NE(Open(), nullptr);
+        PrefsRowControls& date = Row("Advanced", "Custom Timestamp");
+        const wxDateTime typed(static_cast<wxDateTime::wxDateTime_t>(e.day), e.month, e.year,
+                               static_cast<wxDateTime::wxDateTime_t>(e.hour),
+                               static_cast<wxDateTime::wxDateTime_t>(e.minute),
+                               static_cast<wxDateTime::wxDateTime_t>(e.second));
+        date.date->SetValue(typed);
+        date.time->SetValue(typed);
+        Press(PrefsWindow.ok);
+        EXPECT_EQ(Settings.Advanced.CustomTimestamp, e.stored) << e.year << "-" << e.month + 1 << "-" << e.day;
+    }
+}
+
 TEST_F(PreferencesWindowTest, OutOfListValuesLoadAsThePartSaysAndStoreNormalised) {
     Settings.Interface.UISize = 3;
     Settings.General.UpdateRange = 99;

@@ -43,6 +43,8 @@ struct PrefsRowControls {
     int value = 0;                          // SliderSpin: the spin's value as mirrored (gamma × 100)
     std::string loadedText;                 // a Text row: what the field showed after loading
     std::string settingText;                // ...and the setting it came from
+    int32_t loadedDate = 0;                 // a Date row: the setting it was loaded from
+    wxDateTime shownDate, shownTime;        // ...and what its pickers showed after loading
 
     std::vector<wxWindow*> Windows() const;  // label and every control of the row
     int Code() const;                        // the selected code (List) or 1/0 (Check)
