@@ -5,6 +5,7 @@
 #include <wx/colordlg.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/fontdlg.h>
 #include <wx/image.h>
 #include <wx/msgdlg.h>
 #include <wx/scrolwin.h>
@@ -548,6 +549,47 @@ TEST_F(PreferencesWindowTest, PickersTakeTheirAnswers) {
     EXPECT_EQ(Settings.Watermark.FontColors, "000000,FFFFFF,FF8000");
     EXPECT_EQ(Settings.Watermark.Fonts, "Arial,Tahoma,DejaVu Sans,tahoma");
     EXPECT_EQ(FileSize(Settings.SettingsPath), kFileMissing) << "Cancel writes no file";
+}
+
+class CancelFontChooser : public wxExpectModalBase<wxFontDialog, CancelFontChooser> {
+protected:
+    int OnInvoked(wxFontDialog*) const override { return wxID_CANCEL; }
+};
+
+TEST_F(PreferencesWindowTest, FontChooserAnswersAndStartSizes) {
+    Settings.Watermark.Fonts = "Arial";
+    ASSERT_NE(Open(), nullptr);
+    // Debian's sans has no face called italic: its slanted faces are oblique, and italic all the same.
+    const struct {
+        const char* description;
+        int style;
+    } faces[] = {{"DejaVu Sans Oblique 18", 2}, {"DejaVu Sans Bold Oblique 18", 3}, {"DejaVu Sans Italic 18", 2},
+                 {"DejaVu Sans Bold 18", 1}, {"DejaVu Sans 18", 0}};
+    for (const auto& face : faces) {
+        wxFont chosen;
+        ASSERT_TRUE(chosen.SetNativeFontInfo(face.description)) << face.description;
+        TakeChosenFont(chosen);
+        EXPECT_EQ(Row("Watermark", "Font Style").Code(), face.style) << face.description;
+        EXPECT_EQ(Row("Watermark", "Font").choice->GetStringSelection().utf8_string(), "DejaVu Sans");
+    }
+    // A face name with blanks at either end joins the list once; a blank one not at all.
+    TakeChosenFont(true, "Liberation Sans ", 12, 400, false);
+    TakeChosenFont(true, " Liberation Sans", 12, 400, false);
+    TakeChosenFont(true, " ", 12, 400, false);
+    EXPECT_EQ(Settings.Watermark.Fonts, "Arial,DejaVu Sans,Liberation Sans");
+    EXPECT_EQ(Row("Watermark", "Font").choice->GetCount(), 3u);
+
+    // Whatever the size field holds, the chooser opens without a toolkit assertion.
+    static int assertions = 0;
+    assertions = 0;
+    wxAssertHandler_t previous = wxSetAssertHandler(
+        [](const wxString&, int, const wxString&, const wxString&, const wxString&) { ++assertions; });
+    for (const char* size : {"3000000", "-5", "0", "", "12"}) {
+        Row("Watermark", "Font Size").text->ChangeValue(size);
+        wxTEST_DIALOG(RunFontPicker(), CancelFontChooser());
+        EXPECT_EQ(assertions, 0) << size;
+    }
+    wxSetAssertHandler(previous);
 }
 
 TEST_F(PreferencesWindowTest, InterfaceReloadFollowsThemeAndSize) {

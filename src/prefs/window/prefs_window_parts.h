@@ -96,6 +96,7 @@ void RunColourListPicker(PrefsRowControls& row);
 void TakeChosenListColour(PrefsRowControls& row, bool chosen, uint32_t rgb);
 void RunFontPicker();
 void TakeChosenFont(bool chosen, const std::string& face, int points, int weight, bool italic);
+void TakeChosenFont(const wxFont& chosen);  // the chooser's answer; not IsOk() when cancelled
 void RunImagePicker();
 void TakeChosenImage(const std::string& path);
 // The image picker's "name|pattern|..." filter list.
