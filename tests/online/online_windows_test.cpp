@@ -220,6 +220,16 @@ TEST_F(OnlineWindowTest, AboutShowsBlueLinksThatOpenAndClosesOnEscape) {
     EXPECT_EQ(window->GetClientSize(), wxSize(360, 240));
     EXPECT_FALSE(MainWindowFrame()->IsEnabled());
     SaveScreenshot(window, "about.png");
+    // The sunken frame's edges lie on its rectangle, (0, 40) to (359, 189); inside it is plain.
+    window->Show();
+    LetWindowsSettle();
+    const wxImage picture = CaptureWindowPicture(window);
+    auto at = [&picture](int x, int y) { return wxColour(picture.GetRed(x, y), picture.GetGreen(x, y), picture.GetBlue(x, y)); };
+    const wxColour edge = at(0, 100);
+    EXPECT_EQ(at(180, 40), edge) << "top edge";
+    EXPECT_EQ(at(180, 189), edge) << "bottom edge";
+    EXPECT_EQ(at(359, 100), edge) << "right edge";
+    EXPECT_NE(at(180, 44), edge) << "nothing drawn below the top edge";
     const struct {
         const char* name;
         std::string shown;

@@ -101,10 +101,14 @@ TEST_F(MessageBoxTest, EachKindOfBoxShowsItsThemeIcon) {
     } boxes[] = {
         {"error", [] { ShowError("The file could not be written."); }, "dialog-error"},
         {"warning", [] { ShowWarning(GetUiText("Msg", "Empty extensions")); }, "dialog-warning"},
-        {"information", [] { ShowInfo("No Update", "You have the latest version."); }, "dialog-information"},
-        {"question", [] { AskYesNo("Reset to Defaults", GetUiText("Msg", "Ask reset to defaults"), AskIcon::Question); },
+        {"information", [] { ShowInfo(GetUiText("Msg", "No Update"), GetUiText("Msg", "No Update Text")); },
+         "dialog-information"},
+        {"question",
+         [] { AskYesNo(GetUiText("Msg", "Check for Updates"), GetUiText("Msg", "Ask check for updates"), AskIcon::Question); },
          "dialog-question"},
-        {"question-warning", [] { AskYesNo("Update", "Check for updates now?", AskIcon::Warning); }, "dialog-warning"},
+        {"question-warning",
+         [] { AskYesNo(GetUiText("Msg", "Warning"), GetUiText("Msg", "Ask break conversion"), AskIcon::Warning); },
+         "dialog-warning"},
     };
     const char* folder = getenv("QUARVEL_SCREENSHOT_DIR");
     for (const auto& box : boxes) {
