@@ -1,6 +1,7 @@
 #include "prefs/window/preferences_window.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/colordlg.h>
 #include <wx/dcclient.h>
@@ -592,6 +593,57 @@ TEST_F(PreferencesWindowTest, FontChooserAnswersAndStartSizes) {
     wxSetAssertHandler(previous);
 }
 
+TEST_F(PreferencesWindowTest, TabFindsAControlAndEnterIsOk) {
+    PreferencesPage = 4;
+    Settings.Transform.DoImageResize = 1;
+    Settings.Transform.ImageWidthUnit = 1;
+    ASSERT_NE(Open(), nullptr);
+    // The first Tab from the category list reaches the shown page's first control.
+    PrefsWindow.categories->SetFocus();
+    LetWindowsSettle();
+    PrefsWindow.categories->Navigate(wxNavigationKeyEvent::IsForward);
+    LetWindowsSettle();
+    EXPECT_EQ(wxWindow::FindFocus(), Row("Transform", "Do Image Rotation").check);
+    // The longest unit fits its 70-pixel list.
+    PrefsRowControls& width = Row("Transform", "Image Width");
+    EXPECT_EQ(width.choice->GetStringSelection(), "percent");
+    EXPECT_LE(width.choice->GetBestSize().GetWidth(), 70);
+    // Enter in a field, through GTK's own handling of the key: OK.
+    width.text->ChangeValue("123");
+    width.text->SetFocus();
+    LetWindowsSettle();
+    gtk_widget_activate(static_cast<GtkWidget*>(width.text->GetHandle()));
+    for (int i = 0; i < 10 && PreferencesWindow(); ++i) LetWindowsSettle();  // a button clicks a moment after
+    EXPECT_EQ(PreferencesWindow(), nullptr);
+    EXPECT_EQ(Settings.Transform.ImageWidth, 123);
+}
+
+// GTK complains on standard error about sizes it cannot give and widgets it cannot place.
+TEST_F(PreferencesWindowTest, EveryPageShowsAndScrollsWithoutToolkitComplaints) {
+    Settings.Frame.DoFrame = 1;
+    testing::internal::CaptureStderr();
+    for (int watermark : {1, 2}) {
+        Settings.Watermark.DoWatermark = watermark;
+        for (int page = 0; page < static_cast<int>(PreferencesTable().size()); ++page) {
+            PreferencesPage = static_cast<int8_t>(page);
+            ASSERT_NE(Open(), nullptr);
+            std::vector<wxWindow*> panels = {PrefsWindow.pages[static_cast<size_t>(page)]};
+            for (wxWindow* sub : PrefsWindow.subPages[static_cast<size_t>(page)]) panels.push_back(sub);
+            for (wxWindow* panel : panels) {
+                auto* scrolled = dynamic_cast<wxScrolledWindow*>(panel);
+                if (!scrolled || !scrolled->IsShownOnScreen()) continue;
+                for (int y : {5, 1000, 0}) {
+                    scrolled->Scroll(0, y);
+                    LetWindowsSettle();
+                }
+            }
+            Press(PrefsWindow.cancel);
+        }
+    }
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed.find("CRITICAL"), std::string::npos) << printed;
+}
+
 TEST_F(PreferencesWindowTest, InterfaceReloadFollowsThemeAndSize) {
     ASSERT_GE(ThemeCatalogue.size(), 2u);
     struct Case {
@@ -700,6 +752,9 @@ TEST_F(PreferencesWindowTest, PicturesOfEveryPage) {
     Settings.Watermark.DoWatermark = 1;
     Settings.Transform.DoImageRotation = 1;
     Settings.Transform.ImageRotationBackColor = "FF8000";
+    Settings.Transform.DoImageResize = 1;
+    Settings.Transform.ImageWidthUnit = 1;  // the longest unit, "percent"
+    Settings.Adjustment.ImageBrightness = -255;  // the longest spin value
     Settings.Frame.SolidLeftColor = "0000FF";
     Settings.Frame.SolidTopColor = "FF0000";
     struct Shot {

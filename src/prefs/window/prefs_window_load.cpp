@@ -35,7 +35,7 @@ void FillIconList(wxBitmapComboBox* list, const std::vector<ListEntry>& entries,
     list->Clear();
     const wxBitmap format = swatches ? wxBitmap() : MenuIcon("New");
     for (const ListEntry& entry : entries)
-        list->Append(ToWx(entry.text), swatches ? ColourSwatch(ColourTextToRgb(entry.value), 16, 16) : format);
+        list->Append(ToWx(entry.text), swatches ? ListSwatch(ColourTextToRgb(entry.value)) : format);
     list->SetSelection(selection >= 0 && selection < static_cast<int>(entries.size()) ? selection : wxNOT_FOUND);
     list->Thaw();
 }

@@ -54,7 +54,7 @@ struct PrefsWindowRecord {
     wxDialog* window = nullptr;
     wxTreeCtrl* categories = nullptr;
     std::vector<wxTreeItemId> categoryItems;
-    wxPanel* banner = nullptr;
+    wxWindow* banner = nullptr;
     wxStaticText* bannerLabel = nullptr;
     wxFont bannerFont;
     std::vector<wxWindow*> pages;
@@ -103,3 +103,5 @@ void TakeChosenImage(const std::string& path);
 std::string WatermarkImageFilters();
 // A colour swatch bitmap.
 wxBitmap ColourSwatch(uint32_t rgb, int width, int height);
+// A colour list item's picture: a 16-pixel swatch and a clear gap before the item's text.
+wxBitmap ListSwatch(uint32_t rgb);

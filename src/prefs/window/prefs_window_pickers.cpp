@@ -61,7 +61,7 @@ void TakeChosenListColour(PrefsRowControls& row, bool chosen, uint32_t rgb) {
     if (selection < 0 || ColourTextToRgb(row.entries[static_cast<size_t>(selection)].value) != rgb) {
         const std::string colour = RgbToColourText(rgb);
         row.entries.push_back({ColorLabel(colour), colour});
-        row.iconList->Append(ToWx(row.entries.back().text), ColourSwatch(rgb, 16, 16));
+        row.iconList->Append(ToWx(row.entries.back().text), ListSwatch(rgb));
         selection = static_cast<int>(row.entries.size()) - 1;
     }
     row.iconList->SetSelection(selection);
