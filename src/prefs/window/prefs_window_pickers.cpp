@@ -84,9 +84,10 @@ void RunFontPicker() {
 }
 
 void TakeChosenFont(const wxFont& chosen) {
+    if (!chosen.IsOk()) return TakeChosenFont(false, "", 0, 0, false);
     // A slanted (oblique) face is italic too: every slanted face of the usual sans is one.
-    const wxFontStyle style = chosen.IsOk() ? chosen.GetStyle() : wxFONTSTYLE_NORMAL;
-    TakeChosenFont(chosen.IsOk(), FromWx(chosen.GetFaceName()), chosen.GetPointSize(), chosen.GetNumericWeight(),
+    const wxFontStyle style = chosen.GetStyle();
+    TakeChosenFont(true, FromWx(chosen.GetFaceName()), chosen.GetPointSize(), chosen.GetNumericWeight(),
                    style == wxFONTSTYLE_ITALIC || style == wxFONTSTYLE_SLANT);
 }
 

@@ -30,15 +30,15 @@ void RequestClose(int) { closeRequested = 1; }
 
 // Keeps the modal dialogs on screen. A requested close ends them first and waits until they are
 // gone, as the close box does: their callers go on using the main window when they return.
-class ModalDialogCounter : public wxModalDialogHook {
+class OpenModalDialogs : public wxModalDialogHook {
 public:
-    ModalDialogCounter() { Register(); }
-    ~ModalDialogCounter() override { Unregister(); }
+    OpenModalDialogs() { Register(); }
+    ~OpenModalDialogs() override { Unregister(); }
     std::vector<wxDialog*> open;
 
     // Each as its close box would; a session manager does not wait for a user to answer.
     void CancelAll() {
-        for (wxDialog* dialog : open) {
+        for (wxDialog* dialog : std::vector<wxDialog*>(open)) {  // a copy: ending one may end the list
             auto* widget = static_cast<GtkWidget*>(dialog->GetHandle());
             // Message boxes and the system choosers run GTK's own dialog loop, which wx cannot end.
             if (widget && GTK_IS_DIALOG(widget))
@@ -109,7 +109,7 @@ private:
 
     wxFrame* frame_ = nullptr;
     wxTimer timer_;
-    ModalDialogCounter modalDialogs_;
+    OpenModalDialogs modalDialogs_;
 };
 }  // namespace
 
