@@ -45,6 +45,14 @@ int64_t MillisecondsSinceStart();
 int32_t NowLocalDate();  // seconds since 1970 counted in local time
 int64_t LocalDateToSystemTime(int32_t localDate);
 int32_t SystemTimeToLocalDate(int64_t systemTime);
+// A local date's calendar fields (month and day from 1), and back: plain arithmetic over the
+// proleptic Gregorian calendar, so no time zone and no range of time_t comes into it.
+struct CalendarTime {
+    int64_t year = 1970;
+    int month = 1, day = 1, hour = 0, minute = 0, second = 0;
+};
+CalendarTime CalendarOfLocalDate(int64_t localDate);
+int64_t LocalDateOfCalendar(const CalendarTime& when);
 int RandomInt(int low, int high);  // inclusive, thread-safe
 
 // --- console ---

@@ -42,7 +42,8 @@ std::string FontNameFromFace(const std::string& face) {
     std::string name;
     for (char c : face)
         if (c != ',') name += c;
-    return name;
+    // The list trims its entries: an untrimmed name would never be found in it again.
+    return TrimBlanks(name, " ");
 }
 
 int FontStyleCode(int weight, bool italic) { return (weight == 700 ? 1 : 0) + (italic ? 2 : 0); }

@@ -35,7 +35,7 @@ std::vector<std::string> SplitNameList(const std::string& list);
 bool AppendFontIfMissing(std::string& fonts, const std::string& name);
 // Appends ",RRGGBB" unless an entry, read as a colour, has that value; true when it appended.
 bool AppendColourIfMissing(std::string& colours, uint32_t rgb);
-// A face name as the font list holds it: without commas.
+// A face name as the font list holds it: without commas or blanks at either end.
 std::string FontNameFromFace(const std::string& face);
 int FontStyleCode(int weight, bool italic);  // bold only at weight 700 exactly
 

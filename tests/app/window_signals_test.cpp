@@ -7,6 +7,7 @@
 #include <wx/uiaction.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -22,46 +23,61 @@ testing::Environment* const environment = testing::AddGlobalTestEnvironment(new 
 void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 }  // namespace
 
-// The box's caller still uses the main window when the box returns, so the close waits for it.
-TEST(WindowSignals, CloseWaitsForAnOpenMessageBox) {
+// A session manager does not wait for a user: a signal ends an open message box (a warning, or the
+// start-up question) and then the program, as the close box would: settings saved, exit status 0.
+TEST(WindowSignals, SignalEndsAnOpenMessageBoxAndTheProgram) {
     if (!WxTestApp::started) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
     ASSERT_EQ(system(("mkdir -p '" + SettingsFileFolder() + "'").c_str()), 0);
-    WriteFileText(SettingsFilePath(), "[General]\r\nCFG = 19\r\n[Window]\r\nWidth = 640\r\nX = 100\r\nY = 100\r\n");
-
-    const int signals[] = {SIGTERM, SIGINT, SIGHUP};
-    for (int signal : signals) {
+    const std::string window = "[Window]\r\nWidth = 640\r\nX = 100\r\nY = 100\r\n";
+    const std::string settled = "[General]\r\nCFG = 19\r\n" + window;
+    const struct {
+        int signal;
+        const char* box;
+        std::string settings;
+    } cases[] = {
+        {SIGTERM, "Warning", settled},
+        {SIGINT, "Warning", settled},
+        {SIGHUP, "Warning", settled},
+        // An update check long overdue asks first, while the main window is still being made.
+        {SIGTERM, "Check for Updates", "[General]\r\nCFG = 19\r\nUpdate Date = 0\r\n" + window},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box + std::string(", signal ") + std::to_string(c.signal));
+        WriteFileText(SettingsFilePath(), c.settings);
         pid_t child = StartWindowMode();
         ASSERT_GT(child, 0);
-        ScreenRect window, box;
-        ASSERT_TRUE(WaitFor([&] { return FindShownWindow("Quarvel 2.9 - FREEWARE", &window); }, 20000));
-        Pause(500);
-
-        wxUIActionSimulator sim;
-        // Without a window manager the keyboard follows the pointer: rest it on the notice line, where
-        // a click opens nothing. F5 with an empty input field opens the "no input file" warning.
-        sim.MouseMove(window.x + 60, window.y + window.height - 45);
-        sim.MouseClick();
-        sim.Char(WXK_F5);
-        ASSERT_TRUE(WaitFor([&] { return FindShownWindow("Warning", &box); }, 20000)) << "signal " << signal;
+        ScreenRect main, box;
+        if (std::string(c.box) == "Warning") {
+            ASSERT_TRUE(WaitFor([&] { return FindShownWindow("Quarvel 2.9 - FREEWARE", &main); }, 20000));
+            Pause(500);
+            wxUIActionSimulator sim;
+            // Without a window manager the keyboard follows the pointer: rest it on the notice line,
+            // where a click opens nothing. F5 with an empty input field opens the "no input file" warning.
+            sim.MouseMove(main.x + 60, main.y + main.height - 45);
+            sim.MouseClick();
+            sim.Char(WXK_F5);
+        }
+        const bool shown = WaitFor([&] { return FindShownWindow(c.box, &box); }, 20000);
         Pause(300);
-        kill(child, signal);
-        Pause(1000);
+        const auto signalled = std::chrono::steady_clock::now();
+        kill(child, c.signal);
         int status = 0;
-        EXPECT_EQ(waitpid(child, &status, WNOHANG), 0) << "the close waits while the box is open";
-
-        sim.MouseMove(box.CentreX(), box.CentreY());
-        sim.Char(WXK_RETURN);
         const bool ended = WaitForExit(child, &status, 10000);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - signalled);
         if (!ended) {
             kill(child, SIGKILL);
             waitpid(child, &status, 0);
         }
-        EXPECT_TRUE(ended) << "signal " << signal;
-        EXPECT_TRUE(WIFEXITED(status)) << "signal " << signal << ": ended by signal " << WTERMSIG(status);
+        ASSERT_TRUE(shown) << "the box never came up";
+        EXPECT_TRUE(ended) << "the program waited for its box";
+        std::printf("ended %lld ms after the signal\n", static_cast<long long>(took.count()));
+        EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
         if (WIFEXITED(status)) {
-            EXPECT_EQ(WEXITSTATUS(status), 0) << "signal " << signal;
+            EXPECT_EQ(WEXITSTATUS(status), 0);
         }
-        EXPECT_NE(ReadFileText(SettingsFilePath()).find("Width = 640\r\n"), std::string::npos) << "signal " << signal;
+        const std::string saved = ReadFileText(SettingsFilePath());
+        EXPECT_NE(saved.find("Width = 640\r\n"), std::string::npos) << saved;
+        EXPECT_EQ(saved.find("Update Date = 0\r\n"), std::string::npos) << "the question counts as answered";
     }
 }
 

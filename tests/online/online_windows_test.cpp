@@ -10,6 +10,7 @@
 #include <wx/image.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <signal.h>
@@ -219,6 +220,16 @@ TEST_F(OnlineWindowTest, AboutShowsBlueLinksThatOpenAndClosesOnEscape) {
     EXPECT_EQ(window->GetClientSize(), wxSize(360, 240));
     EXPECT_FALSE(MainWindowFrame()->IsEnabled());
     SaveScreenshot(window, "about.png");
+    // The sunken frame's edges lie on its rectangle, (0, 40) to (359, 189); inside it is plain.
+    window->Show();
+    LetWindowsSettle();
+    const wxImage picture = CaptureWindowPicture(window);
+    auto at = [&picture](int x, int y) { return wxColour(picture.GetRed(x, y), picture.GetGreen(x, y), picture.GetBlue(x, y)); };
+    const wxColour edge = at(0, 100);
+    EXPECT_EQ(at(180, 40), edge) << "top edge";
+    EXPECT_EQ(at(180, 189), edge) << "bottom edge";
+    EXPECT_EQ(at(359, 100), edge) << "right edge";
+    EXPECT_NE(at(180, 44), edge) << "nothing drawn below the top edge";
     const struct {
         const char* name;
         std::string shown;
@@ -302,6 +313,43 @@ TEST_F(OnlineWindowTest, UninstallPageOpensTheAddressOnlyWhenChecked) {
         std::string expected = c.opens ? UninstallPageAddress() + "\n" : "";
         if (!c.opens) wxMilliSleep(300);  // time for an opener that should not run
         EXPECT_EQ(opener_.Opened(expected), expected) << c.checked << c.next;
+    }
+}
+
+// The page running for real, left the three ways a user can, its box checked: only Next visits.
+TEST_F(OnlineWindowTest, UninstallPageCloseBoxAndEscapeLeaveWithoutVisiting) {
+    enum class Way { CloseBox, Escape, Next };
+    const struct {
+        Way way;
+        const char* name;
+        bool opens;
+    } ways[] = {{Way::CloseBox, "close box", false}, {Way::Escape, "Escape", false}, {Way::Next, "Next", true}};
+    for (const auto& w : ways) {
+        opener_.Clear();
+        bool acted = false;
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            auto* page = Find<wxDialog>("UninstallPage");
+            if (!page || !page->IsShown() || acted) return;
+            acted = true;
+            timer.Stop();
+            if (w.way == Way::CloseBox) {
+                page->Close();  // what the window manager's close box asks for
+            } else if (w.way == Way::Escape) {
+                PressKey(page, WXK_ESCAPE);
+            } else {
+                wxButton* next = Find<wxButton>("Next", page);
+                wxCommandEvent click(wxEVT_BUTTON, next->GetId());
+                click.SetEventObject(next);
+                next->ProcessWindowEvent(click);
+            }
+        });
+        timer.Start(100);
+        ShowUninstallPage();  // modal until the timer acts
+        EXPECT_TRUE(acted) << w.name;
+        const std::string expected = w.opens ? UninstallPageAddress() + "\n" : "";
+        if (!w.opens) wxMilliSleep(300);  // time for an opener that should not run
+        EXPECT_EQ(opener_.Opened(expected), expected) << w.name;
     }
 }
 

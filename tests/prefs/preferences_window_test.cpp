@@ -1,10 +1,12 @@
 #include "prefs/window/preferences_window.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/colordlg.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/fontdlg.h>
 #include <wx/image.h>
 #include <wx/msgdlg.h>
 #include <wx/scrolwin.h>
@@ -278,6 +280,48 @@ TEST_F(PreferencesWindowTest, OkStoresEveryRowBackUnchanged) {
     EXPECT_EQ(ReadFileText(Settings.SettingsPath), SettingsFileText()) << "OK writes the file at once";
 }
 
+// Ctest runs these in UTC and in Europe/Berlin (a zone with daylight saving).
+TEST_F(PreferencesWindowTest, DatesGoBackUnchangedAndEditsStoreWhatThePickersShow) {
+    const int32_t untouched[] = {INT32_MIN, -86400, -1, 0, 1800, 3599, 1700000040, INT32_MAX};
+    for (int32_t value : untouched) {
+        Settings.Advanced.CustomTimestamp = value;
+        ASSERT_NE(Open(), nullptr) << value;
+        Press(PrefsWindow.ok);
+        EXPECT_EQ(Settings.Advanced.CustomTimestamp, value) << "OK without an edit";
+    }
+    // The pickers show the stored calendar fields as they are, in any zone.
+    Settings.Advanced.CustomTimestamp = -14182940;
+    ASSERT_NE(Open(), nullptr);
+    PrefsRowControls& row = Row("Advanced", "Custom Timestamp");
+    EXPECT_EQ(row.date->GetValue().Format("%Y-%m-%d").utf8_string(), "1969-07-20");
+    EXPECT_EQ(row.time->GetValue().Format("%H:%M:%S").utf8_string(), "20:17:40");
+    Press(PrefsWindow.cancel);
+
+    const struct {
+        int day;
+        wxDateTime::Month month;
+        int year, hour, minute, second;
+        int32_t stored;
+    } edits[] = {
+        {20, wxDateTime::Jul, 1969, 20, 17, 40, -14182940}, {1, wxDateTime::Jan, 1970, 0, 30, 0, 1800},
+        {31, wxDateTime::Dec, 1969, 23, 59, 59, -1},         {14, wxDateTime::Nov, 2023, 22, 14, 0, 1700000040},
+        {15, wxDateTime::Jan, 2040, 12, 0, 0, INT32_MAX},     {1, wxDateTime::Jan, 1900, 0, 0, 0, INT32_MIN},
+    };
+    for (const auto& e : edits) {
+        Settings.Advanced.CustomTimestamp = 86400 * 365;
+        ASSERT_NE(Open(), nullptr);
+        PrefsRowControls& date = Row("Advanced", "Custom Timestamp");
+        const wxDateTime typed(static_cast<wxDateTime::wxDateTime_t>(e.day), e.month, e.year,
+                               static_cast<wxDateTime::wxDateTime_t>(e.hour),
+                               static_cast<wxDateTime::wxDateTime_t>(e.minute),
+                               static_cast<wxDateTime::wxDateTime_t>(e.second));
+        date.date->SetValue(typed);
+        date.time->SetValue(typed);
+        Press(PrefsWindow.ok);
+        EXPECT_EQ(Settings.Advanced.CustomTimestamp, e.stored) << e.year << "-" << e.month + 1 << "-" << e.day;
+    }
+}
+
 TEST_F(PreferencesWindowTest, OutOfListValuesLoadAsThePartSaysAndStoreNormalised) {
     Settings.Interface.UISize = 3;
     Settings.General.UpdateRange = 99;
@@ -527,6 +571,98 @@ TEST_F(PreferencesWindowTest, PickersTakeTheirAnswers) {
     EXPECT_EQ(FileSize(Settings.SettingsPath), kFileMissing) << "Cancel writes no file";
 }
 
+class CancelFontChooser : public wxExpectModalBase<wxFontDialog, CancelFontChooser> {
+protected:
+    int OnInvoked(wxFontDialog*) const override { return wxID_CANCEL; }
+};
+
+TEST_F(PreferencesWindowTest, FontChooserAnswersAndStartSizes) {
+    Settings.Watermark.Fonts = "Arial";
+    ASSERT_NE(Open(), nullptr);
+    // Debian's sans has no face called italic: its slanted faces are oblique, and italic all the same.
+    const struct {
+        const char* description;
+        int style;
+    } faces[] = {{"DejaVu Sans Oblique 18", 2}, {"DejaVu Sans Bold Oblique 18", 3}, {"DejaVu Sans Italic 18", 2},
+                 {"DejaVu Sans Bold 18", 1}, {"DejaVu Sans 18", 0}};
+    for (const auto& face : faces) {
+        wxFont chosen;
+        ASSERT_TRUE(chosen.SetNativeFontInfo(face.description)) << face.description;
+        TakeChosenFont(chosen);
+        EXPECT_EQ(Row("Watermark", "Font Style").Code(), face.style) << face.description;
+        EXPECT_EQ(Row("Watermark", "Font").choice->GetStringSelection().utf8_string(), "DejaVu Sans");
+    }
+    // A face name with blanks at either end joins the list once; a blank one not at all.
+    TakeChosenFont(true, "Liberation Sans ", 12, 400, false);
+    TakeChosenFont(true, " Liberation Sans", 12, 400, false);
+    TakeChosenFont(true, " ", 12, 400, false);
+    EXPECT_EQ(Settings.Watermark.Fonts, "Arial,DejaVu Sans,Liberation Sans");
+    EXPECT_EQ(Row("Watermark", "Font").choice->GetCount(), 3u);
+
+    // Whatever the size field holds, the chooser opens without a toolkit assertion.
+    static int assertions = 0;
+    assertions = 0;
+    wxAssertHandler_t previous = wxSetAssertHandler(
+        [](const wxString&, int, const wxString&, const wxString&, const wxString&) { ++assertions; });
+    for (const char* size : {"3000000", "-5", "0", "", "12"}) {
+        Row("Watermark", "Font Size").text->ChangeValue(size);
+        wxTEST_DIALOG(RunFontPicker(), CancelFontChooser());
+        EXPECT_EQ(assertions, 0) << size;
+    }
+    wxSetAssertHandler(previous);
+}
+
+TEST_F(PreferencesWindowTest, TabFindsAControlAndEnterIsOk) {
+    PreferencesPage = 4;
+    Settings.Transform.DoImageResize = 1;
+    Settings.Transform.ImageWidthUnit = 1;
+    ASSERT_NE(Open(), nullptr);
+    // The first Tab from the category list reaches the shown page's first control.
+    PrefsWindow.categories->SetFocus();
+    LetWindowsSettle();
+    PrefsWindow.categories->Navigate(wxNavigationKeyEvent::IsForward);
+    LetWindowsSettle();
+    EXPECT_EQ(wxWindow::FindFocus(), Row("Transform", "Do Image Rotation").check);
+    // The longest unit fits its 70-pixel list.
+    PrefsRowControls& width = Row("Transform", "Image Width");
+    EXPECT_EQ(width.choice->GetStringSelection(), "percent");
+    EXPECT_LE(width.choice->GetBestSize().GetWidth(), 70);
+    // Enter in a field, through GTK's own handling of the key: OK.
+    width.text->ChangeValue("123");
+    width.text->SetFocus();
+    LetWindowsSettle();
+    gtk_widget_activate(static_cast<GtkWidget*>(width.text->GetHandle()));
+    for (int i = 0; i < 10 && PreferencesWindow(); ++i) LetWindowsSettle();  // a button clicks a moment after
+    EXPECT_EQ(PreferencesWindow(), nullptr);
+    EXPECT_EQ(Settings.Transform.ImageWidth, 123);
+}
+
+// GTK complains on standard error about sizes it cannot give and widgets it cannot place.
+TEST_F(PreferencesWindowTest, EveryPageShowsAndScrollsWithoutToolkitComplaints) {
+    Settings.Frame.DoFrame = 1;
+    testing::internal::CaptureStderr();
+    for (int watermark : {1, 2}) {
+        Settings.Watermark.DoWatermark = watermark;
+        for (int page = 0; page < static_cast<int>(PreferencesTable().size()); ++page) {
+            PreferencesPage = static_cast<int8_t>(page);
+            ASSERT_NE(Open(), nullptr);
+            std::vector<wxWindow*> panels = {PrefsWindow.pages[static_cast<size_t>(page)]};
+            for (wxWindow* sub : PrefsWindow.subPages[static_cast<size_t>(page)]) panels.push_back(sub);
+            for (wxWindow* panel : panels) {
+                auto* scrolled = dynamic_cast<wxScrolledWindow*>(panel);
+                if (!scrolled || !scrolled->IsShownOnScreen()) continue;
+                for (int y : {5, 1000, 0}) {
+                    scrolled->Scroll(0, y);
+                    LetWindowsSettle();
+                }
+            }
+            Press(PrefsWindow.cancel);
+        }
+    }
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed.find("CRITICAL"), std::string::npos) << printed;
+}
+
 TEST_F(PreferencesWindowTest, InterfaceReloadFollowsThemeAndSize) {
     ASSERT_GE(ThemeCatalogue.size(), 2u);
     struct Case {
@@ -635,6 +771,9 @@ TEST_F(PreferencesWindowTest, PicturesOfEveryPage) {
     Settings.Watermark.DoWatermark = 1;
     Settings.Transform.DoImageRotation = 1;
     Settings.Transform.ImageRotationBackColor = "FF8000";
+    Settings.Transform.DoImageResize = 1;
+    Settings.Transform.ImageWidthUnit = 1;  // the longest unit, "percent"
+    Settings.Adjustment.ImageBrightness = -255;  // the longest spin value
     Settings.Frame.SolidLeftColor = "0000FF";
     Settings.Frame.SolidTopColor = "FF0000";
     struct Shot {

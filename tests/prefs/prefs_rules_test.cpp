@@ -153,6 +153,8 @@ TEST_F(PrefsRulesTest, FontAndColourListsGrowOnlyByNewEntries) {
     EXPECT_TRUE(AppendFontIfMissing(empty, "DejaVu Sans"));
     EXPECT_EQ(empty, "DejaVu Sans");
     EXPECT_EQ(FontNameFromFace("Noto, Sans,"), "Noto Sans");
+    EXPECT_EQ(FontNameFromFace(" Liberation Sans "), "Liberation Sans") << "as the list reads it back";
+    EXPECT_EQ(FontNameFromFace(" "), "");
 
     std::string colours = "000000,ffffff";
     EXPECT_FALSE(AppendColourIfMissing(colours, 0xFFFFFF));

@@ -1,3 +1,4 @@
+#include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/hyperlink.h>
 #include <wx/generic/hyperlink.h>
@@ -36,7 +37,9 @@ void OpenAboutWindow() {
     wxDialog* window = CreateSecondaryWindow("About", "AboutWindow", 360, 240);
     if (!window) return;
     new wxStaticBitmap(window, wxID_ANY, BannerPicture(), wxPoint(0, 0), wxSize(360, 40));
-    new wxStaticBox(window, wxID_ANY, "", wxPoint(0, 40), wxSize(360, 150));
+    auto* frame = new wxStaticBox(window, wxID_ANY, "", wxPoint(0, 40), wxSize(360, 150));
+    // GTK keeps a line's height for the caption even when it is empty, and draws the top edge below it.
+    gtk_frame_set_label_widget(GTK_FRAME(frame->GetHandle()), nullptr);
     AddCentredLine(window, TitleText(kProductName, kVersionNumber, true), 50);
     AddCentredLine(window, MakerNotice(), 70);
     new wxStaticText(window, wxID_ANY, UiLabel("About", "Website"), wxPoint(80, 100), wxSize(60, 20), wxST_NO_AUTORESIZE);

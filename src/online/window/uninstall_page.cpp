@@ -29,7 +29,13 @@ void ShowUninstallPage() {
                               wxDefaultValidator, "Next");
     next->SetDefault();
     next->SetFocus();
-    // Next ends the page with wxID_OK; the close box (and Escape) with wxID_CANCEL.
+    // Next ends the page with wxID_OK; the close box and Escape leave it. Left to itself a dialog
+    // without a Cancel button would take either for its only button.
+    window.Bind(wxEVT_CLOSE_WINDOW, [&window](wxCloseEvent&) { window.EndModal(wxID_CANCEL); });
+    window.Bind(wxEVT_CHAR_HOOK, [&window](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE) return window.EndModal(wxID_CANCEL);
+        event.Skip();
+    });
     if (window.ShowModal() == wxID_OK && visit->GetValue()) OpenDocument(UninstallPageAddress());
 }
 

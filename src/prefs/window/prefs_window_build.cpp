@@ -1,6 +1,9 @@
+#include <gtk/gtk.h>
 #include <wx/dcmemory.h>
 #include <wx/scrolwin.h>
 #include <wx/valtext.h>
+
+#include <algorithm>
 
 #include "prefs/window/prefs_window_parts.h"
 #include "ui/texts.h"
@@ -17,12 +20,15 @@ constexpr int kMoreX = 389;
 
 wxString Text(const char* key) { return ToWx(GetUiText("Preferences", key)); }
 
-// A page or sub-page: a plain panel, or a scrolling one over `contentHeight`.
-wxWindow* MakePanel(wxWindow* parent, wxPoint at, wxSize size, int contentHeight) {
-    if (contentHeight == 0) return new wxPanel(parent, wxID_ANY, at, size, wxBORDER_NONE | wxTAB_TRAVERSAL);
+// A page or sub-page: a plain panel, or a scrolling one over `contentHeight`. `rowParent` is where
+// its rows go: in a scrolling one, a panel of the content's height that scrolls as a whole, since
+// wx moves each direct child of a scrolled window by hand and GTK refuses that for hidden ones.
+wxWindow* MakePanel(wxWindow* parent, wxPoint at, wxSize size, int contentHeight, wxWindow** rowParent) {
+    if (contentHeight == 0) return *rowParent = new wxPanel(parent, wxID_ANY, at, size, wxBORDER_NONE | wxTAB_TRAVERSAL);
     auto* panel = new wxScrolledWindow(parent, wxID_ANY, at, size, wxBORDER_NONE | wxVSCROLL | wxTAB_TRAVERSAL);
     panel->SetScrollRate(0, kPrefsScrollStep);
     panel->SetVirtualSize(420, contentHeight);
+    *rowParent = new wxPanel(panel, wxID_ANY, wxPoint(0, 0), wxSize(420, contentHeight), wxBORDER_NONE | wxTAB_TRAVERSAL);
     return panel;
 }
 
@@ -55,6 +61,7 @@ void BuildRow(wxWindow* parent, int y, PrefsRowControls& c) {
         c.text = new wxTextCtrl(parent, wxID_ANY, wxEmptyString, field, wxSize(160, 20), 0,
                                 wxTextValidator(wxFILTER_DIGITS));
         c.choice = new wxChoice(parent, wxID_ANY, wxPoint(kUnitX, y), wxSize(70, 21));
+        gtk_widget_set_name(static_cast<GtkWidget*>(c.choice->GetHandle()), "unit-list");  // see the stylesheet
         break;
     case RowKind::SliderSpin: {
         const bool gamma = row.scale == SpinScale::Gamma;
@@ -68,6 +75,10 @@ void BuildRow(wxWindow* parent, int y, PrefsRowControls& c) {
             c.spin = new wxSpinCtrl(parent, wxID_ANY, wxEmptyString, wxPoint(kUnitX, y), wxSize(70, 20),
                                     wxSP_ARROW_KEYS, row.min, row.max, row.min);
         if (c.gammaSpin) c.gammaSpin->SetDigits(2);
+        // GTK asks room for the longest value ("-255", "5.00") and two full-size arrow buttons, more
+        // than the row's 70 pixels; three average digits leave that room and still show it whole.
+        GtkEntry* field = GTK_ENTRY((c.spin ? c.spin->GetHandle() : c.gammaSpin->GetHandle()));
+        gtk_entry_set_width_chars(field, std::min(3, gtk_entry_get_width_chars(field)));
         break;
     }
     case RowKind::ColourButton:
@@ -110,6 +121,19 @@ wxBitmap ColourSwatch(uint32_t rgb, int width, int height) {
     return swatch;
 }
 
+wxBitmap ListSwatch(uint32_t rgb) {
+    constexpr int kSide = 16, kGap = 4;
+    const wxImage swatch = ColourSwatch(rgb, kSide, kSide).ConvertToImage();
+    wxImage picture(kSide + kGap, kSide);
+    picture.InitAlpha();
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide + kGap; ++x) {
+            if (x < kSide) picture.SetRGB(x, y, swatch.GetRed(x, y), swatch.GetGreen(x, y), swatch.GetBlue(x, y));
+            picture.SetAlpha(x, y, x < kSide ? wxIMAGE_ALPHA_OPAQUE : wxIMAGE_ALPHA_TRANSPARENT);
+        }
+    return wxBitmap(picture);
+}
+
 std::vector<wxWindow*> PrefsRowControls::Windows() const {
     std::vector<wxWindow*> all;
     for (wxWindow* window : std::initializer_list<wxWindow*>{label, choice, iconList, check, text, slider, spin,
@@ -132,8 +156,10 @@ void BuildPreferencesControls() {
     const wxTreeItemId root = w.categories->AddRoot("");
     for (const PrefsPage& page : PreferencesTable()) w.categoryItems.push_back(w.categories->AppendItem(root, Text(page.key)));
 
-    w.banner = new wxPanel(w.window, wxID_ANY, wxPoint(140, 10), wxSize(450, 30), wxBORDER_SUNKEN);
+    // A plain window, not a panel: a panel with nothing focusable in it is a Tab stop itself.
+    w.banner = new wxWindow(w.window, wxID_ANY, wxPoint(140, 10), wxSize(450, 30), wxBORDER_SUNKEN);
     w.banner->SetBackgroundColour(*wxWHITE);
+    w.banner->DisableFocusFromKeyboard();
     w.bannerLabel = new wxStaticText(w.banner, wxID_ANY, wxEmptyString, wxPoint(9, 5), wxSize(330, 20),
                                      wxST_NO_AUTORESIZE);
     w.bannerLabel->SetBackgroundColour(*wxWHITE);
@@ -141,25 +167,28 @@ void BuildPreferencesControls() {
     const auto& table = PreferencesTable();
     for (size_t p = 0; p < table.size(); ++p) {
         const PrefsPage& page = table[p];
+        wxWindow* rows = nullptr;
         wxWindow* panel = MakePanel(w.window, wxPoint(140, 50), wxSize(kPrefsPageWidth, kPrefsPageHeight),
-                                    page.contentHeight);
+                                    page.contentHeight, &rows);
         panel->Hide();
         w.pages.push_back(panel);
-        BuildRows(panel, page.rows, static_cast<int>(p), -1);
+        BuildRows(rows, page.rows, static_cast<int>(p), -1);
         std::vector<wxWindow*>& subPanels = w.subPages.emplace_back();
         for (size_t s = 0; s < page.subPages.size(); ++s) {
             const PrefsSubPage& sub = page.subPages[s];
-            wxWindow* subPanel = MakePanel(panel, wxPoint(0, kPrefsSubPageY),
-                                           wxSize(kPrefsPageWidth, kPrefsSubPageHeight), sub.contentHeight);
+            wxWindow* subRows = nullptr;
+            wxWindow* subPanel = MakePanel(rows, wxPoint(0, kPrefsSubPageY),
+                                           wxSize(kPrefsPageWidth, kPrefsSubPageHeight), sub.contentHeight, &subRows);
             subPanel->Hide();
             subPanels.push_back(subPanel);
-            BuildRows(subPanel, sub.rows, static_cast<int>(p), static_cast<int>(s));
+            BuildRows(subRows, sub.rows, static_cast<int>(p), static_cast<int>(s));
         }
     }
 
     w.defaults = new wxButton(w.window, wxID_ANY, ToWx(GetUiText("Dialog", "Defaults")), wxPoint(10, 315), wxSize(80, 25));
     w.ok = new wxButton(w.window, wxID_OK, ToWx(GetUiText("Dialog", "OK")), wxPoint(420, 315), wxSize(80, 25));
     w.cancel = new wxButton(w.window, wxID_CANCEL, ToWx(GetUiText("Dialog", "Cancel")), wxPoint(510, 315), wxSize(80, 25));
+    w.ok->SetDefault();  // Enter in a field is OK, as in every dialog
     w.window->SetEscapeId(wxID_CANCEL);
 }
 

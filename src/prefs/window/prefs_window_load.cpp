@@ -35,7 +35,7 @@ void FillIconList(wxBitmapComboBox* list, const std::vector<ListEntry>& entries,
     list->Clear();
     const wxBitmap format = swatches ? wxBitmap() : MenuIcon("New");
     for (const ListEntry& entry : entries)
-        list->Append(ToWx(entry.text), swatches ? ColourSwatch(ColourTextToRgb(entry.value), 16, 16) : format);
+        list->Append(ToWx(entry.text), swatches ? ListSwatch(ColourTextToRgb(entry.value)) : format);
     list->SetSelection(selection >= 0 && selection < static_cast<int>(entries.size()) ? selection : wxNOT_FOUND);
     list->Thaw();
 }
@@ -112,9 +112,20 @@ void LoadRow(PrefsRowControls& c) {
         FillChoice(c.choice, EntryTexts(c.entries), FontSelection(c.entries, Settings.Watermark.Font));
         break;
     case RowKind::Date: {
-        const wxDateTime when(static_cast<time_t>(LocalDateToSystemTime(static_cast<int32_t>(SettingNumber(*setting)))));
-        c.date->SetValue(when);
-        c.time->SetValue(when);
+        // Built from calendar fields, so every stored value shows in any time zone.
+        c.loadedDate = static_cast<int32_t>(SettingNumber(*setting));
+        const CalendarTime when = CalendarOfLocalDate(c.loadedDate);
+        const wxDateTime shown(static_cast<wxDateTime::wxDateTime_t>(when.day),
+                               static_cast<wxDateTime::Month>(when.month - 1), static_cast<int>(when.year),
+                               static_cast<wxDateTime::wxDateTime_t>(when.hour),
+                               static_cast<wxDateTime::wxDateTime_t>(when.minute),
+                               static_cast<wxDateTime::wxDateTime_t>(when.second));
+        if (shown.IsValid()) {
+            c.date->SetValue(shown);
+            c.time->SetValue(shown);
+        }
+        c.shownDate = c.date->GetValue();
+        c.shownTime = c.time->GetValue();
         break;
     }
     }

@@ -43,6 +43,8 @@ struct PrefsRowControls {
     int value = 0;                          // SliderSpin: the spin's value as mirrored (gamma × 100)
     std::string loadedText;                 // a Text row: what the field showed after loading
     std::string settingText;                // ...and the setting it came from
+    int32_t loadedDate = 0;                 // a Date row: the setting it was loaded from
+    wxDateTime shownDate, shownTime;        // ...and what its pickers showed after loading
 
     std::vector<wxWindow*> Windows() const;  // label and every control of the row
     int Code() const;                        // the selected code (List) or 1/0 (Check)
@@ -52,7 +54,7 @@ struct PrefsWindowRecord {
     wxDialog* window = nullptr;
     wxTreeCtrl* categories = nullptr;
     std::vector<wxTreeItemId> categoryItems;
-    wxPanel* banner = nullptr;
+    wxWindow* banner = nullptr;
     wxStaticText* bannerLabel = nullptr;
     wxFont bannerFont;
     std::vector<wxWindow*> pages;
@@ -94,9 +96,12 @@ void RunColourListPicker(PrefsRowControls& row);
 void TakeChosenListColour(PrefsRowControls& row, bool chosen, uint32_t rgb);
 void RunFontPicker();
 void TakeChosenFont(bool chosen, const std::string& face, int points, int weight, bool italic);
+void TakeChosenFont(const wxFont& chosen);  // the chooser's answer; not IsOk() when cancelled
 void RunImagePicker();
 void TakeChosenImage(const std::string& path);
 // The image picker's "name|pattern|..." filter list.
 std::string WatermarkImageFilters();
 // A colour swatch bitmap.
 wxBitmap ColourSwatch(uint32_t rgb, int width, int height);
+// A colour list item's picture: a 16-pixel swatch and a clear gap before the item's text.
+wxBitmap ListSwatch(uint32_t rgb);

@@ -2,12 +2,16 @@
 #include <wx/filedlg.h>
 #include <wx/fontdlg.h>
 
+#include <algorithm>
+
 #include "prefs/window/prefs_window_parts.h"
 #include "platform/platform.h"
 #include "ui/texts.h"
 #include "ui/window/main_window_parts.h"
 
 namespace {
+constexpr int kLargestChooserSize = 1000;
+
 uint32_t FieldColour(const PrefsRowControls& row) { return ColourTextToRgb(FromWx(row.text->GetValue())); }
 
 // The colour chooser's answer: false when it was cancelled.
@@ -57,7 +61,7 @@ void TakeChosenListColour(PrefsRowControls& row, bool chosen, uint32_t rgb) {
     if (selection < 0 || ColourTextToRgb(row.entries[static_cast<size_t>(selection)].value) != rgb) {
         const std::string colour = RgbToColourText(rgb);
         row.entries.push_back({ColorLabel(colour), colour});
-        row.iconList->Append(ToWx(row.entries.back().text), ColourSwatch(rgb, 16, 16));
+        row.iconList->Append(ToWx(row.entries.back().text), ListSwatch(rgb));
         selection = static_cast<int>(row.entries.size()) - 1;
     }
     row.iconList->SetSelection(selection);
@@ -68,16 +72,23 @@ void RunFontPicker() {
     PrefsRowControls* size = FindPrefsRow("Watermark", "Font Size");
     if (!font || !size) return;
     wxFontData data;
-    wxFontInfo start(ParseIntLikeAtoi(FromWx(size->text->GetValue())));
+    // The chooser takes sizes from 1 point; far beyond what a preview can draw it fails.
+    wxFontInfo start(std::clamp(ParseIntLikeAtoi(FromWx(size->text->GetValue())), 1, kLargestChooserSize));
     const int selection = font->choice->GetSelection();
     if (selection >= 0) start.FaceName(font->choice->GetString(static_cast<unsigned int>(selection)));
     data.SetInitialFont(wxFont(start));
     data.EnableEffects(false);
     wxFontDialog dialog(PrefsWindow.window, data);
     if (dialog.ShowModal() != wxID_OK) return TakeChosenFont(false, "", 0, 0, false);
-    const wxFont chosen = dialog.GetFontData().GetChosenFont();
-    TakeChosenFont(chosen.IsOk(), FromWx(chosen.GetFaceName()), chosen.GetPointSize(), chosen.GetNumericWeight(),
-                   chosen.GetStyle() == wxFONTSTYLE_ITALIC);
+    TakeChosenFont(dialog.GetFontData().GetChosenFont());
+}
+
+void TakeChosenFont(const wxFont& chosen) {
+    if (!chosen.IsOk()) return TakeChosenFont(false, "", 0, 0, false);
+    // A slanted (oblique) face is italic too: every slanted face of the usual sans is one.
+    const wxFontStyle style = chosen.GetStyle();
+    TakeChosenFont(true, FromWx(chosen.GetFaceName()), chosen.GetPointSize(), chosen.GetNumericWeight(),
+                   style == wxFONTSTYLE_ITALIC || style == wxFONTSTYLE_SLANT);
 }
 
 void TakeChosenFont(bool chosen, const std::string& face, int points, int weight, bool italic) {

@@ -1,5 +1,8 @@
 #include <wx/datetime.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "app/job.h"
 #include "app/settings_file.h"
 #include "platform/platform.h"
@@ -15,12 +18,27 @@ std::string SelectedEntryValue(const PrefsRowControls& c, int selection, const s
     return c.entries[static_cast<size_t>(selection)].value;
 }
 
+bool SameMoment(const wxDateTime& a, const wxDateTime& b) {
+    return a.IsValid() == b.IsValid() && (!a.IsValid() || a == b);
+}
+
 int32_t LocalDateOf(const PrefsRowControls& c) {
-    wxDateTime day = c.date->GetValue();
+    const wxDateTime day = c.date->GetValue();
     const wxDateTime clock = c.time->GetValue();
-    if (!day.IsValid()) return static_cast<int32_t>(SettingNumber(*c.row->Setting()));
-    if (clock.IsValid()) day.SetHour(clock.GetHour()).SetMinute(clock.GetMinute()).SetSecond(clock.GetSecond());
-    return SystemTimeToLocalDate(static_cast<int64_t>(day.GetTicks()));
+    // Untouched pickers store the loaded value as it was: a moment the pickers cannot show exactly
+    // (a clock hour skipped by daylight saving) must not move.
+    if (!day.IsValid() || (SameMoment(day, c.shownDate) && SameMoment(clock, c.shownTime))) return c.loadedDate;
+    CalendarTime when;
+    when.year = day.GetYear();
+    when.month = static_cast<int>(day.GetMonth()) + 1;
+    when.day = day.GetDay();
+    if (clock.IsValid()) {
+        when.hour = clock.GetHour();
+        when.minute = clock.GetMinute();
+        when.second = clock.GetSecond();
+    }
+    const int64_t date = LocalDateOfCalendar(when);
+    return static_cast<int32_t>(std::clamp<int64_t>(date, INT32_MIN, INT32_MAX));
 }
 
 void StoreRow(PrefsRowControls& c) {

@@ -18,9 +18,12 @@ void ApplyApplicationStyle() {
         "toolbar button { min-height: 0; min-width: 0; padding: 0; }\n"
         // The preferences window's narrow unit lists, spin boxes and 20-pixel sliders.
         "combobox button { padding-left: 4px; padding-right: 2px; }\n"
+        // ...whose longest unit, "percent", needs the room of a full-size arrow.
+        "combobox#unit-list button { padding-left: 3px; padding-right: 1px; }\n"
+        "combobox#unit-list arrow { min-width: 10px; min-height: 10px; }\n"
         "spinbutton { min-height: 0; }\n"
-        "spinbutton entry { min-width: 0; min-height: 0; padding: 0 2px; }\n"
-        "spinbutton button { min-width: 0; min-height: 0; padding: 0 1px; border-width: 0 0 0 1px; }\n"
+        "spinbutton entry { min-width: 0; min-height: 0; padding: 0 1px; }\n"
+        "spinbutton button { min-width: 0; min-height: 0; padding: 0; border-width: 0 0 0 1px; }\n"
         "scale { min-height: 0; padding: 0 8px; }\n"
         "scale trough { min-height: 4px; margin: 0; }\n"
         "scale slider { min-width: 14px; min-height: 14px; margin: -5px; }\n";

@@ -3,10 +3,12 @@
 #include <wx/msgdlg.h>
 
 #include "ui/texts.h"
+#include "ui/window/toolkit_guards.h"
 
 namespace {
 // A null parent lets wx pick the active window, so the box is modal to whatever the user is in.
 int ShowMessageBox(const std::string& title, const std::string& text, long style) {
+    GiveMessageBoxesTheirIcons();
     wxMessageDialog dialog(nullptr, wxString::FromUTF8(MessageBoxText(text)), wxString::FromUTF8(title), style);
     return dialog.ShowModal();
 }

@@ -1,7 +1,9 @@
 #include "ui/window/window_mode.h"
 
 #include <glib.h>
+#include <gtk/gtk.h>
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
@@ -9,6 +11,7 @@
 #include <wx/timer.h>
 
 #include <csignal>
+#include <vector>
 
 #include "app/identity.h"
 #include "app/job.h"
@@ -25,20 +28,32 @@ volatile std::sig_atomic_t closeRequested = 0;
 
 void RequestClose(int) { closeRequested = 1; }
 
-// Counts the modal dialogs on screen. A requested close waits until they are gone, as the close box
-// does: their callers go on using the main window when they return.
-class ModalDialogCounter : public wxModalDialogHook {
+// Keeps the modal dialogs on screen. A requested close ends them first and waits until they are
+// gone, as the close box does: their callers go on using the main window when they return.
+class OpenModalDialogs : public wxModalDialogHook {
 public:
-    ModalDialogCounter() { Register(); }
-    ~ModalDialogCounter() override { Unregister(); }
-    int open = 0;
+    OpenModalDialogs() { Register(); }
+    ~OpenModalDialogs() override { Unregister(); }
+    std::vector<wxDialog*> open;
+
+    // Each as its close box would; a session manager does not wait for a user to answer.
+    void CancelAll() {
+        for (wxDialog* dialog : std::vector<wxDialog*>(open)) {  // a copy: ending one may end the list
+            auto* widget = static_cast<GtkWidget*>(dialog->GetHandle());
+            // Message boxes and the system choosers run GTK's own dialog loop, which wx cannot end.
+            if (widget && GTK_IS_DIALOG(widget))
+                gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_DELETE_EVENT);
+            else if (dialog->IsModal())
+                dialog->EndModal(wxID_CANCEL);
+        }
+    }
 
 protected:
-    int Enter(wxDialog*) override {
-        ++open;
+    int Enter(wxDialog* dialog) override {
+        open.push_back(dialog);
         return wxID_NONE;
     }
-    void Exit(wxDialog*) override { --open; }
+    void Exit(wxDialog* dialog) override { std::erase(open, dialog); }
 };
 
 void BuildSettingsPath() {
@@ -65,19 +80,21 @@ public:
         ScanThemes();
         ApplyTheme(true, true, true);
 
-        frame_ = CreateMainWindow();
-        if (!frame_) return false;
-        frame_->Bind(wxEVT_CLOSE_WINDOW, &KestrixApp::OnClose, this);
-        Bind(wxEVT_END_SESSION, [](wxCloseEvent&) { closeRequested = 1; });
-
         // Signals only set a flag; the close happens on the main thread like a click on the close box.
+        // Ticking before the main window exists, so a signal also ends the start-up question.
         timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            if (closeRequested && frame_ && modalDialogs_.open == 0) frame_->Close(true);
+            if (closeRequested && !modalDialogs_.open.empty()) modalDialogs_.CancelAll();
+            if (closeRequested && frame_ && modalDialogs_.open.empty()) frame_->Close(true);
             // wx ends the main loop when the last window goes, but not while the progress window's
             // own loop runs (a signal during a run): ask again once that loop has returned.
             if (!frame_ && wxEventLoopBase::GetActive() == GetMainLoop()) ExitMainLoop();
         });
         timer_.Start(100);
+
+        frame_ = CreateMainWindow();
+        if (!frame_) return false;
+        frame_->Bind(wxEVT_CLOSE_WINDOW, &KestrixApp::OnClose, this);
+        Bind(wxEVT_END_SESSION, [](wxCloseEvent&) { closeRequested = 1; });
         return true;
     }
 
@@ -92,7 +109,7 @@ private:
 
     wxFrame* frame_ = nullptr;
     wxTimer timer_;
-    ModalDialogCounter modalDialogs_;
+    OpenModalDialogs modalDialogs_;
 };
 }  // namespace
 
