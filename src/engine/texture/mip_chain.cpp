@@ -38,6 +38,11 @@ const LightTables& Tables() {
     return tables;
 }
 
+uint8_t ToSrgb(float light, const LightTables& tables) {
+    const int step = static_cast<int>(light * kLinearSteps + 0.5f);
+    return tables.srgb[step < 0 ? 0 : step > kLinearSteps ? kLinearSteps : step];
+}
+
 void AveragePixel(const LevelRows& above, int firstRow, int lastRow, int firstColumn, int lastColumn,
                   const LightTables& tables, uint8_t* out) {
     float weighted[3] = {0, 0, 0}, plain[3] = {0, 0, 0};
@@ -56,11 +61,22 @@ void AveragePixel(const LevelRows& above, int firstRow, int lastRow, int firstCo
         }
     }
     for (int channel = 0; channel < 3; ++channel) {
-        float light = alphaSum > 0 ? weighted[channel] / static_cast<float>(alphaSum) : plain[channel] / count;
-        int step = static_cast<int>(light * kLinearSteps + 0.5f);
-        out[channel] = tables.srgb[step < 0 ? 0 : step > kLinearSteps ? kLinearSteps : step];
+        const float light = alphaSum > 0 ? weighted[channel] / static_cast<float>(alphaSum) : plain[channel] / count;
+        out[channel] = ToSrgb(light, tables);
     }
     out[3] = static_cast<uint8_t>((alphaSum + count / 2) / count);
+}
+
+// The common box, two by two and opaque, without the weighting (same result, a third of the work).
+bool AverageOpaquePair(const uint8_t* top, const uint8_t* bottom, const LightTables& tables, uint8_t* out) {
+    if ((top[3] & top[7] & bottom[3] & bottom[7]) != 255) return false;
+    for (int channel = 0; channel < 3; ++channel)
+        out[channel] = ToSrgb((tables.linear[top[channel]] + tables.linear[top[channel + 4]] +
+                               tables.linear[bottom[channel]] + tables.linear[bottom[channel + 4]]) *
+                                  0.25f,
+                              tables);
+    out[3] = 255;
+    return true;
 }
 
 }  // namespace
@@ -82,7 +98,12 @@ void AverageDownRows(const LevelRows& above, int firstRow, int rowCount, uint8_t
         int top, bottom;
         SourceRows(row, above.height, &top, &bottom);
         uint8_t* out = below + static_cast<size_t>(row - firstRow) * width * 4;
+        const uint8_t* topRow = above.rgba + static_cast<size_t>(top - above.firstRow) * above.width * 4;
+        const bool pairOfRows = bottom == top + 1;
         for (int x = 0; x < width; ++x, out += 4) {
+            if (pairOfRows && 2 * x + 1 < above.width && !(x == width - 1 && above.width % 2 == 1) &&
+                AverageOpaquePair(topRow + 8 * x, topRow + static_cast<size_t>(above.width) * 4 + 8 * x, tables, out))
+                continue;
             int left, right;
             SourceRows(x, above.width, &left, &right);
             AveragePixel(above, top, bottom, left, right, tables, out);
