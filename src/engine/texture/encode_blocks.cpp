@@ -1,6 +1,7 @@
 // Block encoding with stb_dxt, one 4 x 4 block per call, in its high-quality mode (two refinement
-// passes: about 1 dB above ImageMagick's DXT1 on real pictures, where one pass fell just short). Blocks are independent, so rows of blocks
-// are dealt to worker threads; each block's bytes are the same whichever thread encodes it.
+// passes: about 1 dB above ImageMagick's DXT1 on real pictures, where one pass fell just short).
+// Blocks are independent, so rows of blocks are dealt to worker threads; each block's bytes are the
+// same whichever thread encodes it.
 #include <algorithm>
 #include <cstring>  // the encoder's implementation uses memcpy without including it
 
