@@ -26,7 +26,7 @@ void EncodeBlockRow(const LevelRows& rows, int band, TextureFormat format, uint8
     for (int b = 0; b < blocks; ++b, out += BlockBytes(format)) {
         for (int y = 0; y < 4; ++y) {
             const int row = std::min(band * 4 + y, rows.height - 1);
-            const uint8_t* line = rows.rgba + static_cast<size_t>(row - rows.firstRow) * rows.width * 4;
+            const uint8_t* line = RowAt(rows, row);
             for (int x = 0; x < 4; ++x) {
                 const int column = std::min(b * 4 + x, rows.width - 1);
                 std::copy_n(line + static_cast<size_t>(column) * 4, 4, block + (y * 4 + x) * 4);
@@ -37,7 +37,7 @@ void EncodeBlockRow(const LevelRows& rows, int band, TextureFormat format, uint8
 }
 
 void CopyBgraRow(const LevelRows& rows, int row, uint8_t* out) {
-    const uint8_t* in = rows.rgba + static_cast<size_t>(row - rows.firstRow) * rows.width * 4;
+    const uint8_t* in = RowAt(rows, row);
     for (int x = 0; x < rows.width; ++x, in += 4, out += 4) {
         out[0] = in[2];
         out[1] = in[1];

@@ -48,7 +48,7 @@ void AveragePixel(const LevelRows& above, int firstRow, int lastRow, int firstCo
     float weighted[3] = {0, 0, 0}, plain[3] = {0, 0, 0};
     unsigned alphaSum = 0, count = 0;
     for (int row = firstRow; row <= lastRow; ++row) {
-        const uint8_t* pixel = above.rgba + (static_cast<size_t>(row - above.firstRow) * above.width + firstColumn) * 4;
+        const uint8_t* pixel = RowAt(above, row) + static_cast<size_t>(firstColumn) * 4;
         for (int column = firstColumn; column <= lastColumn; ++column, pixel += 4) {
             const float alpha = pixel[3];
             for (int channel = 0; channel < 3; ++channel) {
@@ -98,11 +98,12 @@ void AverageDownRows(const LevelRows& above, int firstRow, int rowCount, uint8_t
         int top, bottom;
         SourceRows(row, above.height, &top, &bottom);
         uint8_t* out = below + static_cast<size_t>(row - firstRow) * width * 4;
-        const uint8_t* topRow = above.rgba + static_cast<size_t>(top - above.firstRow) * above.width * 4;
         const bool pairOfRows = bottom == top + 1;
+        const uint8_t* topRow = RowAt(above, top);
+        const uint8_t* bottomRow = pairOfRows ? RowAt(above, bottom) : topRow;
         for (int x = 0; x < width; ++x, out += 4) {
             if (pairOfRows && 2 * x + 1 < above.width && !(x == width - 1 && above.width % 2 == 1) &&
-                AverageOpaquePair(topRow + 8 * x, topRow + static_cast<size_t>(above.width) * 4 + 8 * x, tables, out))
+                AverageOpaquePair(topRow + 8 * x, bottomRow + 8 * x, tables, out))
                 continue;
             int left, right;
             SourceRows(x, above.width, &left, &right);

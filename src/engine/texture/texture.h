@@ -11,14 +11,20 @@
 
 enum class TextureFormat { DXT1, DXT5, BGRA };
 
-// Rows [firstRow, firstRow + rowCount) of a level `height` rows tall, RGBA top-down, 4 bytes a pixel.
+// Rows [firstRow, firstRow + rowCount) of a level `height` rows tall, RGBA top-down, 4 bytes a
+// pixel; rgba is the first of them.
 struct LevelRows {
     const uint8_t* rgba = nullptr;
     int width = 0;
     int height = 0;
     int firstRow = 0;
     int rowCount = 0;
+    ptrdiff_t stride = 0;  // bytes from a row to the next, when not width * 4 (it may be negative)
 };
+inline const uint8_t* RowAt(const LevelRows& rows, int row) {
+    const ptrdiff_t stride = rows.stride ? rows.stride : static_cast<ptrdiff_t>(rows.width) * 4;
+    return rows.rgba + (row - rows.firstRow) * stride;
+}
 
 // A whole level's pixels; rgba is null when the allocation failed.
 struct LevelPixels {
