@@ -23,11 +23,14 @@ double SrgbToLinear(double value) {
 LightTables MakeTables() {
     LightTables tables{};
     for (int i = 0; i < 256; ++i) tables.linear[i] = static_cast<float>(SrgbToLinear(i / 255.0));
-    // Each byte covers the linear values up to the midpoint (in sRGB) to the next byte.
+    // Each byte covers the linear values up to the midpoint (in sRGB) to the next byte. Built on
+    // every run, so the 255 midpoints are reckoned once rather than per step.
+    double midpoint[256];
+    for (int byte = 0; byte < 255; ++byte) midpoint[byte] = SrgbToLinear((byte + 0.5) / 255.0) * kLinearSteps;
+    midpoint[255] = kLinearSteps + 1.0;
     int byte = 0;
     for (int step = 0; step <= kLinearSteps; ++step) {
-        const double value = static_cast<double>(step) / kLinearSteps;
-        while (byte < 255 && value >= SrgbToLinear((byte + 0.5) / 255.0)) ++byte;
+        while (step >= midpoint[byte]) ++byte;
         tables.srgb[step] = static_cast<uint8_t>(byte);
     }
     return tables;
