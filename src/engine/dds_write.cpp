@@ -1,11 +1,8 @@
 // Writing the DDS file so that the user never loses a file: the old output stays until the new
 // one is complete on disk, a folder is never touched, and the input can never be overwritten.
 #include <atomic>
-#include <climits>
-#include <cstring>
 #include <filesystem>
 #include <mutex>
-#include <new>
 #include <string>
 #include <system_error>
 
