@@ -159,6 +159,30 @@ TEST(Texture, BytesDoNotDependOnTheNumberOfThreads) {
     }
 }
 
+// Stored uncompressed, every level is exactly the chain of box averages of the source: however the
+// top level is cut into strips and wherever the level below it is kept meanwhile.
+TEST(Texture, UncompressedLevelsAreTheChainOfAverages) {
+    struct Case {
+        int width, height;
+        Alpha alpha;
+    };
+    const Case cases[] = {{300, 133, Alpha::Smooth}, {97, 200, Alpha::Opaque}, {1, 67, Alpha::Binary}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Picture expected = MakeSource(c.width, c.height, c.alpha);
+        const std::vector<Picture> levels = DecodeDds(Encode(expected, c.alpha, 3, 2));
+        ASSERT_EQ(static_cast<int>(levels.size()), LevelCount(c.width, c.height));
+        for (size_t i = 0; i < levels.size(); ++i) {
+            ASSERT_EQ(levels[i].rgba, expected.rgba) << "level " << i;
+            Picture below{BelowSide(expected.width), BelowSide(expected.height), {}};
+            below.rgba.resize(static_cast<size_t>(below.width) * below.height * 4);
+            AverageDownRows({expected.rgba.data(), expected.width, expected.height, 0, expected.height}, 0,
+                            below.height, below.rgba.data());
+            expected = std::move(below);
+        }
+    }
+}
+
 TEST(Texture, HeaderAndLevelsOverSizes) {
     const int sizes[][2] = {{1, 1}, {1, 7}, {7, 1}, {3, 5}, {4, 4}, {6, 2}, {64, 16}, {16384, 1}, {1, 16384}};
     for (const auto& size : sizes) {
