@@ -1,7 +1,4 @@
 // kestrix: a window program without arguments, a console program with them.
-#include <IL/il.h>
-#include <IL/ilu.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -21,8 +18,6 @@ int RunScreenshotModeFace(const std::string& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    ilInit();
-    iluInit();
     programArgc = argc;
     programArgv = argv;
     std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -31,13 +26,11 @@ int main(int argc, char** argv) {
         SetScreenshotModeEntry(RunScreenshotModeFace);
         int status = RunConsole(arguments);
         if (status != kNoConsoleWork) {
-            ilShutDown();
             // A script must not take lines it never received (a full disk, a closed pipe) for success.
             if ((fflush(stdout) != 0 || ferror(stdout)) && status == kExitSuccess) status = kExitFailure;
             return status;
         }
     }
     int status = RunWindowFace(WindowFace::MainWindow, argc, argv, "");
-    ilShutDown();
     return status;
 }

@@ -25,12 +25,9 @@ constexpr int kMaxPictureSide = 16384;
 // is 0 everywhere comes back opaque. nullptr on failure.
 FIBITMAP* LoadBmpImage(const std::string& path);
 
-// Builds the mipmap chain of the bound DevIL image (BGRA, 8 bits a channel) with ILU and replaces
-// every level below the top with a 2 x 2 box average of the level above. False when ILU fails.
-bool BuildFilteredMipmaps();
-
-// Writes the bound DevIL image as DDS under temporaryPath and, once it is complete on disk and
+// Writes the bytes of a DDS file under temporaryPath and, once it is complete on disk and
 // the pause gate is open, moves it to outputPath, replacing a file there (never a folder). Refuses
 // an outputPath that is the input file itself. On any failure (a full disk included) nothing is
 // left at temporaryPath and an existing output file is unchanged.
-bool WriteDdsFile(const std::string& temporaryPath, const std::string& outputPath, const std::string& inputPath);
+bool WriteDdsFile(const std::string& bytes, const std::string& temporaryPath, const std::string& outputPath,
+                  const std::string& inputPath);

@@ -105,8 +105,10 @@ TEST(WindowModule, ConsoleRunsLoadNoWindowSystem) {
     int status = -1;
     std::string loaded = LoadedFiles("-V", &status);
     EXPECT_EQ(status, 0);
-    EXPECT_NE(loaded.find("libIL"), std::string::npos) << "the loader log must list what was loaded";
+    EXPECT_NE(loaded.find("libfreeimage"), std::string::npos) << "the loader log must list what was loaded";
     EXPECT_FALSE(LoadsWindowSystem(loaded)) << loaded;
+    // The texture is written by the program itself: no image library beyond the loader's.
+    EXPECT_EQ(loaded.find("libIL"), std::string::npos) << loaded;
 
     const std::string out = ScratchFolder("console-out");
     loaded = LoadedFiles("-q -i " + Quoted(kSample) + " -o " + Quoted(out), &status);
@@ -216,7 +218,7 @@ TEST(DrawingModule, LoadedOnlyByRunsThatDraw) {
             LoadedFiles(c.arguments.empty() ? "-V" : "-q -i " + Quoted(input) + " -o " + Quoted(out) + " " + c.arguments,
                         &status);
         EXPECT_EQ(status, 0);
-        EXPECT_NE(loaded.find("libIL"), std::string::npos) << "the loader log must list what was loaded";
+        EXPECT_NE(loaded.find("libfreeimage"), std::string::npos) << "the loader log must list what was loaded";
         EXPECT_EQ(LoadsDrawing(loaded), c.draws) << loaded;
         if (c.arguments.empty()) continue;
 

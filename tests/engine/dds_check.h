@@ -1,4 +1,5 @@
-// Reading DDS files back with DevIL, and the DXT1 quality bound the converter is held to.
+// Reading DDS files back (DevIL, ImageMagick, Pillow and a small decoder of our own), and the DXT1
+// quality bound the converter is held to.
 #pragma once
 #include <FreeImage.h>
 #include <IL/il.h>
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -147,6 +149,18 @@ inline Picture EncodeThroughDevil(const Picture& picture, const std::string& scr
     return levels.empty() ? Picture{} : levels.front();
 }
 
+// Of one channel (0 red to 3 alpha) alone; 99 for identical channels, -1 when the sizes differ.
+inline double ChannelPsnr(const Picture& first, const Picture& second, int channel) {
+    if (first.width != second.width || first.height != second.height || first.rgba.empty()) return -1;
+    double sum = 0;
+    for (size_t i = static_cast<size_t>(channel); i < first.rgba.size(); i += 4) {
+        const double difference = static_cast<double>(first.rgba[i]) - second.rgba[i];
+        sum += difference * difference;
+    }
+    if (sum == 0) return 99;
+    return 10 * std::log10(255.0 * 255.0 / (sum / static_cast<double>(first.rgba.size() / 4)));
+}
+
 // Over all four channels of the pixels `second` shows (alpha not 0, or every pixel when
 // onlyVisible is false); 99 for identical pictures, -1 when the sizes differ.
 inline double Psnr(const Picture& first, const Picture& second, bool onlyVisible = false) {
@@ -164,4 +178,124 @@ inline double Psnr(const Picture& first, const Picture& second, bool onlyVisible
     if (sum == 0) return 99;
     double mse = sum / static_cast<double>(count);
     return 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+inline uint32_t Read32(const std::string& data, size_t at) {
+    return static_cast<uint32_t>(static_cast<uint8_t>(data[at]) | static_cast<uint8_t>(data[at + 1]) << 8 |
+                                 static_cast<uint8_t>(data[at + 2]) << 16 | static_cast<uint8_t>(data[at + 3]) << 24);
+}
+
+// The four colours of a BC1 block (three and transparent black when the first endpoint is not above
+// the second), each RGBA.
+inline void Bc1Palette(const uint8_t* block, bool forceFourColours, uint8_t palette[4][4]) {
+    const unsigned c0 = block[0] | block[1] << 8, c1 = block[2] | block[3] << 8;
+    auto expand = [](unsigned c, uint8_t* out) {
+        out[0] = static_cast<uint8_t>((c >> 11 & 31) * 255 / 31);
+        out[1] = static_cast<uint8_t>((c >> 5 & 63) * 255 / 63);
+        out[2] = static_cast<uint8_t>((c & 31) * 255 / 31);
+        out[3] = 255;
+    };
+    expand(c0, palette[0]);
+    expand(c1, palette[1]);
+    const bool four = forceFourColours || c0 > c1;
+    for (int channel = 0; channel < 3; ++channel) {
+        const int a = palette[0][channel], b = palette[1][channel];
+        palette[2][channel] = static_cast<uint8_t>(four ? (2 * a + b) / 3 : (a + b) / 2);
+        palette[3][channel] = static_cast<uint8_t>(four ? (a + 2 * b) / 3 : 0);
+    }
+    palette[2][3] = 255;
+    palette[3][3] = four ? 255 : 0;
+}
+
+inline void Bc3Alphas(const uint8_t* block, uint8_t alphas[8]) {
+    alphas[0] = block[0];
+    alphas[1] = block[1];
+    for (int i = 1; i < 7; ++i) {
+        if (alphas[0] > alphas[1])
+            alphas[i + 1] = static_cast<uint8_t>(((7 - i) * alphas[0] + i * alphas[1]) / 7);
+        else if (i < 5)
+            alphas[i + 1] = static_cast<uint8_t>(((5 - i) * alphas[0] + i * alphas[1]) / 5);
+    }
+    if (alphas[0] <= alphas[1]) {
+        alphas[6] = 0;
+        alphas[7] = 255;
+    }
+}
+
+// Every level of a DDS file in DXT1, DXT5 or 32-bit BGRA, decoded here; empty when the header is
+// none of those or the data is short.
+inline std::vector<Picture> DecodeDds(const std::string& data) {
+    std::vector<Picture> levels;
+    if (data.size() < 128 || data.compare(0, 4, "DDS ") != 0) return levels;
+    int width = static_cast<int>(Read32(data, 16)), height = static_cast<int>(Read32(data, 12));
+    const int count = std::max<int>(1, static_cast<int>(Read32(data, 28)));
+    const std::string fourCc = data.substr(84, 4);
+    const bool dxt1 = fourCc == "DXT1", dxt5 = fourCc == "DXT5";
+    if (!dxt1 && !dxt5 && !(Read32(data, 80) & 0x40 && Read32(data, 88) == 32)) return levels;
+    size_t at = 128;
+    for (int level = 0; level < count; ++level) {
+        Picture picture{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4)};
+        const size_t bytes = dxt1 || dxt5 ? static_cast<size_t>((width + 3) / 4) * ((height + 3) / 4) * (dxt1 ? 8 : 16)
+                                          : static_cast<size_t>(width) * height * 4;
+        if (at + bytes > data.size()) return {};
+        const uint8_t* in = reinterpret_cast<const uint8_t*>(data.data()) + at;
+        if (!dxt1 && !dxt5) {
+            for (size_t i = 0; i < picture.rgba.size(); i += 4) {
+                picture.rgba[i] = in[i + 2];
+                picture.rgba[i + 1] = in[i + 1];
+                picture.rgba[i + 2] = in[i];
+                picture.rgba[i + 3] = in[i + 3];
+            }
+        } else {
+            for (int by = 0; by < (height + 3) / 4; ++by)
+                for (int bx = 0; bx < (width + 3) / 4; ++bx, in += dxt1 ? 8 : 16) {
+                    uint8_t palette[4][4], alphas[8];
+                    const uint8_t* colour = dxt5 ? in + 8 : in;
+                    Bc1Palette(colour, dxt5, palette);
+                    if (dxt5) Bc3Alphas(in, alphas);
+                    uint64_t alphaBits = 0;
+                    for (int i = 0; i < 6; ++i) alphaBits |= static_cast<uint64_t>(in[2 + i]) << (8 * i);
+                    for (int p = 0; p < 16; ++p) {
+                        const int x = bx * 4 + p % 4, y = by * 4 + p / 4;
+                        if (x >= width || y >= height) continue;
+                        uint8_t* out = &picture.rgba[(static_cast<size_t>(y) * width + x) * 4];
+                        std::copy_n(palette[colour[4 + p / 4] >> (2 * (p % 4)) & 3], 4, out);
+                        if (dxt5) out[3] = alphas[alphaBits >> (3 * p) & 7];
+                    }
+                }
+        }
+        levels.push_back(std::move(picture));
+        at += bytes;
+        width = std::max(1, width / 2);
+        height = std::max(1, height / 2);
+    }
+    return levels;
+}
+
+// Other programs that read DDS files: ImageMagick's convert and Debian's Pillow.
+enum class OtherReader { ImageMagick, Pillow };
+inline bool OtherReaderInstalled(OtherReader reader) {
+    if (reader == OtherReader::ImageMagick) return std::filesystem::exists("/usr/bin/convert");
+    return RunCommand("/usr/bin/python3 -c 'import PIL' 2>/dev/null").exitStatus == 0;
+}
+
+// The top level as the other program reads it, RGBA; empty when it cannot.
+inline Picture ReadTopLevelWith(OtherReader reader, const std::string& path, int width, int height) {
+    const std::string raw = path + ".rgba";
+    std::string command;
+    if (reader == OtherReader::ImageMagick) {
+        command = "/usr/bin/convert '" + path + "' -alpha on -depth 8 'rgba:" + raw + "'";
+    } else {
+        command = "/usr/bin/python3 -c 'import sys; from PIL import Image; "
+                  "open(sys.argv[2], \"wb\").write(Image.open(sys.argv[1]).convert(\"RGBA\").tobytes())' '" +
+                  path + "' '" + raw + "'";
+    }
+    Picture picture;
+    if (RunCommand(command).exitStatus == 0) {
+        std::string bytes = ReadFileText(raw);
+        if (bytes.size() == static_cast<size_t>(width) * height * 4)
+            picture = {width, height, std::vector<uint8_t>(bytes.begin(), bytes.end())};
+    }
+    std::remove(raw.c_str());
+    return picture;
 }

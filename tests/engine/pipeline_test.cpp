@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "cli/options.h"
 #include "engine/dds_check.h"
 #include "engine/pipeline.h"
+#include "engine/texture/texture.h"
 #include "platform/platform.h"
 #include "support/test_support.h"
 #include "ui/catalogues.h"
@@ -343,7 +345,7 @@ TEST_F(Pipeline, HeaderVariantsOtherToolsWriteConvert) {
         ExpectMatchesReference(Job.OutputPath, c.expected, folder + "bound.dds");
         std::vector<Picture> levels = ReadDdsLevels(Job.OutputPath);
         ASSERT_FALSE(levels.empty());
-        // DXT1 keeps one bit of alpha: the transparent half stays transparent, the rest opaque.
+        // A binary cut-out keeps its alpha exactly: the transparent half stays transparent, the rest opaque.
         EXPECT_EQ(levels[0].At(2, 2, 3), 255);
         EXPECT_EQ(levels[0].At(38, 2, 3), c.expected.At(38, 2, 3));
     }
@@ -370,8 +372,9 @@ TEST_F(Pipeline, EveryLevelOfTheChainHasItsSize) {
 }
 
 TEST_F(Pipeline, LowerLevelsAverageTheLevelAbove) {
-    // A one-pixel checkerboard averages to mid-grey; a 3 x 3 picture with a white right column
-    // keeps that column in its 1 x 1 level (a third white), as odd edges are folded in.
+    // A one-pixel checkerboard averages to half the light, which is sRGB 188, not 128; a 3 x 3
+    // picture with a white right column keeps that column in its 1 x 1 level (a third of the
+    // light, sRGB 156), as odd edges are folded in.
     struct Case {
         const char* name;
         int width, height;
@@ -380,9 +383,9 @@ TEST_F(Pipeline, LowerLevelsAverageTheLevelAbove) {
         int grey;
     };
     const Case cases[] = {
-        {"checkerboard", 16, 16, [](int x, int y) { return (x + y) % 2 == 1; }, 1, 128},
-        {"checkerboard-deeper", 16, 16, [](int x, int y) { return (x + y) % 2 == 1; }, 3, 128},
-        {"odd-edge", 3, 3, [](int x, int) { return x == 2; }, 1, 85},
+        {"checkerboard", 16, 16, [](int x, int y) { return (x + y) % 2 == 1; }, 1, 188},
+        {"checkerboard-deeper", 16, 16, [](int x, int y) { return (x + y) % 2 == 1; }, 3, 188},
+        {"odd-edge", 3, 3, [](int x, int) { return x == 2; }, 1, 156},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -477,68 +480,85 @@ TEST_F(Pipeline, OutputThatIsTheInputFailsAndKeepsTheInput) {
         EXPECT_NE(entry.path().filename().string().rfind("kestrix", 0), 0u) << entry.path();
 }
 
-// Exact bytes before any encoding: every level is the rounded mean of its block in the level above,
-// the block two by two, three wide or high at an odd side's last target, one at a side of one.
-TEST_F(Pipeline, EveryLevelIsTheRoundedMeanOfItsBlockAbove) {
+// Every level below the top, before any encoding: the mean of its block in the level above, the
+// block two by two, three wide or high at an odd side's last target, one at a side of one. Colour
+// is averaged in linear light and weighted by alpha (plainly where the whole block is transparent).
+TEST(MipChain, EveryLevelIsTheLinearLightMeanOfItsBlockAbove) {
     auto block = [](int target, int targets, int source) {
         if (source == 1) return std::vector<int>{0};
         std::vector<int> members{2 * target, 2 * target + 1};
         if (target == targets - 1 && source % 2 == 1) members.push_back(source - 1);
         return members;
     };
+    auto toLinear = [](int value) {
+        const double v = value / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    auto toSrgb = [](double light) {
+        const double v = light <= 0.0031308 ? light * 12.92 : 1.055 * std::pow(light, 1 / 2.4) - 0.055;
+        return static_cast<int>(std::lround(v * 255));
+    };
     const int sizes[][2] = {{1, 1}, {1, 9}, {9, 1}, {2, 2}, {3, 3}, {5, 3}, {6, 4}, {33, 17}, {64, 7}, {129, 130}};
     uint32_t seed = 12345;
-    for (const auto& size : sizes) {
-        SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
-        std::vector<uint8_t> above(static_cast<size_t>(size[0]) * size[1] * 4);
-        for (uint8_t& byte : above) byte = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 23);
-        BoundDevilImage image;
-        ASSERT_TRUE(ilTexImage(size[0], size[1], 1, 4, IL_BGRA, IL_UNSIGNED_BYTE, above.data()));
-        ASSERT_TRUE(BuildFilteredMipmaps());
-        int width = size[0], height = size[1], checked = 0;
-        for (ILuint number = 1; width > 1 || height > 1; ++number) {
-            const int targetWidth = std::max(1, width / 2), targetHeight = std::max(1, height / 2);
-            std::vector<uint8_t> expected(static_cast<size_t>(targetWidth) * targetHeight * 4);
-            for (int y = 0; y < targetHeight; ++y)
-                for (int x = 0; x < targetWidth; ++x)
-                    for (int channel = 0; channel < 4; ++channel) {
-                        unsigned sum = 0, count = 0;
+    auto random = [&] { return static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 23); };
+    for (bool opaque : {true, false}) {
+        for (const auto& size : sizes) {
+            SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]) + (opaque ? " opaque" : " alpha"));
+            std::vector<uint8_t> above(static_cast<size_t>(size[0]) * size[1] * 4);
+            for (size_t i = 0; i < above.size(); ++i) {
+                above[i] = random();
+                // Alpha often 0 or 255, so that wholly transparent and mixed blocks both occur.
+                if (i % 4 == 3) above[i] = opaque ? 255 : above[i] < 96 ? 0 : above[i] > 160 ? 255 : above[i];
+            }
+            int width = size[0], height = size[1], checked = 0;
+            while (width > 1 || height > 1) {
+                const int targetWidth = std::max(1, width / 2), targetHeight = std::max(1, height / 2);
+                std::vector<uint8_t> expected(static_cast<size_t>(targetWidth) * targetHeight * 4);
+                for (int y = 0; y < targetHeight; ++y)
+                    for (int x = 0; x < targetWidth; ++x) {
+                        double weighted[3] = {}, plain[3] = {};
+                        unsigned alpha = 0, count = 0;
                         for (int row : block(y, targetHeight, height))
                             for (int column : block(x, targetWidth, width)) {
-                                sum += above[(static_cast<size_t>(row) * width + column) * 4 + channel];
+                                const uint8_t* pixel = &above[(static_cast<size_t>(row) * width + column) * 4];
+                                for (int channel = 0; channel < 3; ++channel) {
+                                    weighted[channel] += toLinear(pixel[channel]) * pixel[3];
+                                    plain[channel] += toLinear(pixel[channel]);
+                                }
+                                alpha += pixel[3];
                                 ++count;
                             }
-                        expected[(static_cast<size_t>(y) * targetWidth + x) * 4 + channel] =
-                            static_cast<uint8_t>((sum + count / 2) / count);
+                        uint8_t* out = &expected[(static_cast<size_t>(y) * targetWidth + x) * 4];
+                        for (int channel = 0; channel < 3; ++channel)
+                            out[channel] = static_cast<uint8_t>(
+                                toSrgb(alpha > 0 ? weighted[channel] / alpha : plain[channel] / count));
+                        out[3] = static_cast<uint8_t>((alpha + count / 2) / count);
                     }
-            ilBindImage(image.name);
-            ASSERT_TRUE(ilActiveMipmap(number)) << "level " << number;
-            ASSERT_EQ(ilGetInteger(IL_IMAGE_WIDTH), targetWidth);
-            ASSERT_EQ(ilGetInteger(IL_IMAGE_HEIGHT), targetHeight);
-            const uint8_t* level = ilGetData();
-            ASSERT_TRUE(std::equal(expected.begin(), expected.end(), level)) << "level " << number;
-            above = std::move(expected);
-            width = targetWidth;
-            height = targetHeight;
-            ++checked;
+                std::vector<uint8_t> got(expected.size());
+                AverageDownRows({above.data(), width, height, 0, height}, 0, targetHeight, got.data());
+                for (size_t i = 0; i < got.size(); ++i) {
+                    // Float sums against double ones: a value on a rounding edge may land one step off.
+                    ASSERT_NEAR(got[i], expected[i], 1) << "level " << checked + 1 << " byte " << i;
+                }
+                above = std::move(got);
+                width = targetWidth;
+                height = targetHeight;
+                ++checked;
+            }
+            EXPECT_EQ(checked, std::bit_width(static_cast<unsigned>(std::max(size[0], size[1]))) - 1);
         }
-        EXPECT_EQ(checked, std::bit_width(static_cast<unsigned>(std::max(size[0], size[1]))) - 1);
     }
 }
 
 TEST_F(Pipeline, FailedWriteKeepsTheOldOutput) {
     std::string output = Job.OutputFolder + "photo.dds";
     WriteFileText(output, "old");
-    // A picture in DevIL, but a temporary path the writer cannot create.
-    {
-        BoundDevilImage image;
-        std::vector<uint8_t> pixels(16 * 16 * 4, 200);
-        ASSERT_TRUE(ilTexImage(16, 16, 1, 4, IL_BGRA, IL_UNSIGNED_BYTE, pixels.data()));
-        ASSERT_TRUE(BuildFilteredMipmaps());
-        EXPECT_FALSE(WriteDdsFile(Job.OutputFolder + "missing/kestrixtemp.dds", output, folder + "photo.bmp"));
-        EXPECT_TRUE(
-            WriteDdsFile(Job.OutputFolder + "kestrixtemp.dds", Job.OutputFolder + "new.dds", folder + "photo.bmp"));
-    }
+    // A texture, but a temporary path the writer cannot create.
+    std::string texture;
+    ASSERT_TRUE(EncodeTexture(PictureToBitmap(MakePicture(16, 16)), 0, 1, &texture));
+    EXPECT_FALSE(WriteDdsFile(texture, Job.OutputFolder + "missing/kestrixtemp.dds", output, folder + "photo.bmp"));
+    EXPECT_TRUE(WriteDdsFile(texture, Job.OutputFolder + "kestrixtemp.dds", Job.OutputFolder + "new.dds",
+                             folder + "photo.bmp"));
     EXPECT_EQ(ReadFileText(output), "old");
     EXPECT_EQ(ReadFileText(Job.OutputFolder + "new.dds").substr(0, 4), "DDS ");
     EXPECT_EQ(OutputFolderEntries().size(), 2u);

@@ -49,8 +49,9 @@ TEST_F(DebianPackage, ControlNamesThePackageItsVersionAndTheLibrariesItNeeds) {
     size_t depends = info.out.find("\n Depends: ");
     ASSERT_NE(depends, std::string::npos) << info.out;
     std::string list = info.out.substr(depends, info.out.find('\n', depends + 1) - depends);
-    for (const char* library : {"libfreeimage3", "libdevil1c2", "libwxgtk3.2", "libcairo2", "libarchive13", "libc6"})
+    for (const char* library : {"libfreeimage3", "libwxgtk3.2", "libcairo2", "libarchive13", "libc6"})
         EXPECT_NE(list.find(library), std::string::npos) << library << list;
+    EXPECT_EQ(list.find("libdevil"), std::string::npos) << list;  // the program writes its textures itself
     // A long description below the summary.
     EXPECT_NE(info.out.find("  Quarvel turns a BMP image"), std::string::npos) << info.out;
 }
