@@ -42,24 +42,24 @@ std::string CheckOpenModule(int fd, uint64_t fileSize, const std::string& expect
         if (section.sh_type != SHT_NOBITS && (section.sh_offset > fileSize || section.sh_size > fileSize - section.sh_offset))
             return "is truncated";
 
-    // The names are read one at a time from the name table: nothing is allocated from a size the file claims.
+    // Each name is read from the name table on its own: nothing is allocated from a size the file claims.
     const ElfW(Shdr)& names = sections[header.e_shstrndx];
     if (names.sh_type == SHT_NOBITS) return notModule;
     constexpr size_t kNameSize = sizeof KESTRIX_WINDOW_STAMP_SECTION;  // with its terminating zero
     for (const ElfW(Shdr)& section : sections) {
         char name[kNameSize];
         if (section.sh_name >= names.sh_size || names.sh_size - section.sh_name < kNameSize ||
-            !ReadAt(fd, names.sh_offset + section.sh_name, name, kNameSize) || memcmp(name, KESTRIX_WINDOW_STAMP_SECTION, kNameSize) != 0)
+            !ReadAt(fd, names.sh_offset + section.sh_name, name, kNameSize) ||
+            memcmp(name, KESTRIX_WINDOW_STAMP_SECTION, kNameSize) != 0)
             continue;
         if (section.sh_type == SHT_NOBITS || section.sh_size > 4096) return notModule;
         std::string stamp(section.sh_size, '\0');
         if (!ReadAt(fd, section.sh_offset, stamp.data(), stamp.size())) return "is truncated";
         stamp.resize(strnlen(stamp.c_str(), stamp.size()));
         if (stamp == expected) return std::string();
-        // The stamp names the kind of module before its build ("kestrix drawing module 2.9 ...").
-        const size_t kindEnd = expected.find(" module ");
-        const bool sameKind = kindEnd != std::string::npos && stamp.compare(0, kindEnd + 8, expected, 0, kindEnd + 8) == 0;
-        return sameKind ? "belongs to another build of this program" : notModule;
+        // The stamp names the kind of module before the build: "kestrix drawing module 2.9 ...".
+        const size_t kind = expected.find(" module ") + 8;
+        return stamp.compare(0, kind, expected, 0, kind) == 0 ? "belongs to another build of this program" : notModule;
     }
     return notModule;
 }

@@ -184,7 +184,8 @@ TEST(WindowModule, CraftedFilesAreAnsweredWithoutAllocatingWhatTheyClaim) {
         {"nobits-names-3gib.so", notModule},
         {"fuzzer-nobits-names.so", notModule},  // found by scripts/fuzz-module-check
     };
-    for (const auto& c : cases) EXPECT_EQ(CheckModuleFile(folder + c.file, "window", WindowModuleStamp()), c.problem) << c.file;
+    for (const auto& c : cases)
+        EXPECT_EQ(CheckModuleFile(folder + c.file, "window", WindowModuleStamp()), c.problem) << c.file;
 }
 
 TEST(WindowModule, AFolderOrAnUnreadableFileIsRefused) {

@@ -649,7 +649,8 @@ TEST_F(ConsoleTest, SignalsDuringAConversionLeaveNoTemporaryFile) {
 // short and lets it go on. Whatever was read by then, a picture with rows never read is never
 // written and called converted.
 TEST_F(ConsoleTest, AnInputCutShortWhileItIsReadFails) {
-    if (system("strace -f -qq -o /dev/null -e trace=read true 2>/dev/null") != 0) GTEST_SKIP() << "strace cannot trace here";
+    if (system("strace -f -qq -o /dev/null -e trace=read true 2>/dev/null") != 0)
+        GTEST_SKIP() << "strace cannot trace here";
     const std::string picture = SmallBmp(512, 512);
     const std::string reference = ScratchFolder("console/cut-reference");
     WriteFileText(reference + "cut.bmp", picture);
@@ -677,7 +678,8 @@ TEST_F(ConsoleTest, AnInputCutShortWhileItIsReadFails) {
         }
         ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status;
         if (WEXITSTATUS(status) == 0) {
-            EXPECT_TRUE(ReadFileText(out + "cut.dds") == ReadFileText(reference + "cut.dds")) << "converted, but not the picture";
+            EXPECT_TRUE(ReadFileText(out + "cut.dds") == ReadFileText(reference + "cut.dds"))
+                << "converted, but not the picture that was read";
         } else {
             EXPECT_EQ(WEXITSTATUS(status), 1);
             EXPECT_EQ(CountFiles(out), 0);
