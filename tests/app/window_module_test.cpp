@@ -145,6 +145,7 @@ TEST(WindowModule, BrokenModuleFailsWindowModeAndSparesTheConsole) {
         {"truncated", moduleData.substr(0, moduleData.size() / 2), false, "is truncated"},
         {"cut-at-the-end", moduleData.substr(0, moduleData.size() - 1), false, "is truncated"},
         {"other-build", ReadFileText(QUARVEL_OTHER_BUILD_MODULE), false, "belongs to another build of this program"},
+        {"the drawing module", ReadFileText(kDrawingModule), false, "is not a window module of this program"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -663,7 +663,8 @@ TEST_F(ConsoleTest, AnInputCutShortWhileItIsReadFails) {
         const std::vector<std::string> stopAtRead = {"strace", "-f", "-qq", "-o", log, "-P", in + "cut.bmp",
                                                      "-e", "trace=read,pread64", "-e",
                                                      "inject=read,pread64:signal=SIGSTOP:when=" + std::to_string(read)};
-        const pid_t tracer = StartKestrix({"-q", "-i", in + "cut.bmp", "-o", out}, nullptr, stopAtRead);
+        const pid_t tracer = StartKestrix({"-q", "-i", in + "cut.bmp", "-o", out},
+                                          [] { dup2(open("/dev/null", O_WRONLY), 1); }, stopAtRead);
         const pid_t kestrix = KestrixChildOf(tracer);
         ASSERT_NE(kestrix, 0);
         int status = -1;
@@ -699,7 +700,9 @@ TEST_F(ConsoleTest, AReplacedOutputKeepsItsPermissions) {
         mode_t expected;
     } cases[] = {{0600, 022, 0600}, {0640, 077, 0640}, {0755, 022, 0755}, {0, 022, 0644}, {0, 027, 0640}};
     for (const auto& c : cases) {
-        SCOPED_TRACE("old mode " + std::to_string(c.old) + ", umask " + std::to_string(c.umask));
+        std::ostringstream what;
+        what << std::oct << "old mode " << c.old << ", umask " << c.umask;
+        SCOPED_TRACE(what.str());
         const std::string out = ScratchFolder("console/mode");
         if (c.old) {
             WriteFileText(out + "img.dds", "old\n");
