@@ -42,17 +42,24 @@ std::string CheckOpenModule(int fd, uint64_t fileSize, const std::string& expect
         if (section.sh_type != SHT_NOBITS && (section.sh_offset > fileSize || section.sh_size > fileSize - section.sh_offset))
             return "is truncated";
 
-    const ElfW(Shdr)& namesSection = sections[header.e_shstrndx];
-    std::string names(namesSection.sh_size, '\0');
-    if (!ReadAt(fd, namesSection.sh_offset, names.data(), names.size())) return "is truncated";
+    // Each name is read from the name table on its own: nothing is allocated from a size the file claims.
+    const ElfW(Shdr)& names = sections[header.e_shstrndx];
+    if (names.sh_type == SHT_NOBITS) return notModule;
+    constexpr size_t kNameSize = sizeof KESTRIX_WINDOW_STAMP_SECTION;  // with its terminating zero
     for (const ElfW(Shdr)& section : sections) {
-        if (section.sh_name >= names.size() || strcmp(names.c_str() + section.sh_name, KESTRIX_WINDOW_STAMP_SECTION) != 0)
+        char name[kNameSize];
+        if (section.sh_name >= names.sh_size || names.sh_size - section.sh_name < kNameSize ||
+            !ReadAt(fd, names.sh_offset + section.sh_name, name, kNameSize) ||
+            memcmp(name, KESTRIX_WINDOW_STAMP_SECTION, kNameSize) != 0)
             continue;
         if (section.sh_type == SHT_NOBITS || section.sh_size > 4096) return notModule;
         std::string stamp(section.sh_size, '\0');
         if (!ReadAt(fd, section.sh_offset, stamp.data(), stamp.size())) return "is truncated";
         stamp.resize(strnlen(stamp.c_str(), stamp.size()));
-        return stamp == expected ? std::string() : "belongs to another build of this program";
+        if (stamp == expected) return std::string();
+        // The stamp names the kind of module before the build: "kestrix drawing module 2.9 ...".
+        const size_t kind = expected.find(" module ") + 8;
+        return stamp.compare(0, kind, expected, 0, kind) == 0 ? "belongs to another build of this program" : notModule;
     }
     return notModule;
 }
@@ -74,5 +81,3 @@ std::string CheckModuleFile(const std::string& path, const std::string& kind, co
     close(fd);
     return problem;
 }
-
-std::string CheckWindowModule(const std::string& path) { return CheckModuleFile(path, "window", WindowModuleStamp()); }

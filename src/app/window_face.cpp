@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/module_file.h"
 #include "platform/platform.h"
 #include "window_stamp.h"
 
@@ -17,6 +18,8 @@ int ReportBrokenModule(const std::string& path, const std::string& problem) {
 std::string WindowModuleStamp() { return QUARVEL_WINDOW_STAMP; }
 
 std::string WindowModulePath() { return ProgramFolder() + kWindowModuleFile; }
+
+std::string CheckWindowModule(const std::string& path) { return CheckModuleFile(path, "window", WindowModuleStamp()); }
 
 int RunWindowFace(WindowFace face, int argc, char** argv, const std::string& folder) {
     const std::string path = WindowModulePath();

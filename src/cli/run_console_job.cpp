@@ -15,6 +15,9 @@
 #include "ui/texts.h"
 
 namespace {
+// A check's failure whose line was already written where it happened.
+const std::string kAlreadyReported = "(reported)";
+
 bool Debugging() { return Job.RunModeText == "DEBUG"; }
 
 void Debug(const std::string& label, const std::string& value) {
@@ -154,7 +157,7 @@ std::string CheckWatermark() {
         bool bold = w.FontStyle == 1 || w.FontStyle == 3;
         bool italic = w.FontStyle == 2 || w.FontStyle == 3;
         if (!LoadWatermarkFont(w.Font, w.FontSize, bold, italic, w.FontEffect == 1, w.FontEffect == 2))
-            return "Error: Invalid watermark font";
+            return WatermarkFont.NoDrawingModule ? kAlreadyReported : "Error: Invalid watermark font";
     } else if (w.DoWatermark == 2) {
         Debug("Watermark image: ", w.Image);
         Debug("Watermark greyscale: ", w.ImageGreyscale);
@@ -223,7 +226,7 @@ int ValidateAndRun(bool quiet) {
                         CheckNaming}) {
         std::string error = check();
         if (!error.empty()) {
-            ConsoleErrorLine(error);
+            if (error != kAlreadyReported) ConsoleErrorLine(error);
             return kExitFailure;
         }
     }

@@ -1,12 +1,15 @@
 // The BMP intake: checks the header before FreeImage sees the file, and hands FreeImage a plain
 // in-memory BMP for the valid variants its BMP loader rejects or decodes wrongly.
 #include <FreeImage.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <memory>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,7 @@ struct BmpHeader {
     uint32_t compression = 0;
     uint32_t coloursUsed = 0;
     uint32_t masks[4] = {0, 0, 0, 0};  // red, green, blue, alpha
+    uint64_t neededEnd = 0;             // plain rows: where the last byte the picture needs ends
 };
 
 uint32_t Read16(const std::string& data, size_t at) {
@@ -48,14 +52,16 @@ void Put32(std::string& out, uint32_t value) {
     Put16(out, value >> 16);
 }
 
-// The first `length` bytes of the file, fewer when it is shorter.
-bool ReadFileStart(const std::string& path, size_t length, std::string* data) {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(fopen(path.c_str(), "rb"), fclose);
-    if (!file) return false;
-    data->resize(length);
-    size_t got = length ? fread(data->data(), 1, length, file.get()) : 0;
-    data->resize(got);
-    return true;
+// Up to `length` bytes from `offset`, fewer only where the file ends.
+size_t ReadFully(int fd, uint64_t offset, char* to, size_t length) {
+    size_t done = 0;
+    while (done < length) {
+        ssize_t n = pread(fd, to + done, length - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    return done;
 }
 
 uint64_t Rows(const BmpHeader& header) {
@@ -130,7 +136,8 @@ bool ParseHeader(const std::string& probe, uint64_t fileSize, BmpHeader* header)
         // Every row must be in the file; the last one may lack its padding.
         uint64_t needed = RowBytes(header->width, bits) * (rows - 1) +
                           (static_cast<uint64_t>(header->width) * bits + 7) / 8;
-        if (header->pixelOffset + needed > fileSize) return false;
+        header->neededEnd = header->pixelOffset + needed;
+        if (header->neededEnd > fileSize) return false;
     }
     return true;
 }
@@ -316,6 +323,67 @@ FIBITMAP* LoadFromMemory(std::string& plain) {
     return image;
 }
 
+// FreeImage reads the file through this, from the descriptor the header was checked on. It is served
+// the checked header itself, and a read that comes up short before the end the header needs marks
+// the picture incomplete: FreeImage leaves such rows black and reports success.
+struct BmpSource {
+    int fd = -1;
+    std::string start;  // the first bytes of the file, as checked
+    uint64_t at = 0;
+    uint64_t neededEnd = 0;
+    bool incomplete = false;
+};
+
+unsigned DLL_CALLCONV ReadSource(void* buffer, unsigned size, unsigned count, fi_handle handle) {
+    auto* source = static_cast<BmpSource*>(handle);
+    const size_t wanted = static_cast<size_t>(size) * count;
+    char* to = static_cast<char*>(buffer);
+    size_t done = 0;
+    if (source->at < source->start.size()) {
+        done = std::min<size_t>(wanted, source->start.size() - source->at);
+        memcpy(to, source->start.data() + source->at, done);
+    }
+    done += ReadFully(source->fd, source->at + done, to + done, wanted - done);
+    if (done < wanted && source->at + done < source->neededEnd) source->incomplete = true;
+    source->at += done;
+    return size ? static_cast<unsigned>(done / size) : 0;
+}
+
+int DLL_CALLCONV SeekSource(fi_handle handle, long offset, int origin) {
+    auto* source = static_cast<BmpSource*>(handle);
+    struct stat st;
+    int64_t base = origin == SEEK_CUR ? static_cast<int64_t>(source->at) : 0;
+    if (origin == SEEK_END) {
+        if (fstat(source->fd, &st) != 0) return -1;
+        base = st.st_size;
+    }
+    if (base + offset < 0) return -1;
+    source->at = static_cast<uint64_t>(base + offset);
+    return 0;
+}
+
+long DLL_CALLCONV TellSource(fi_handle handle) { return static_cast<long>(static_cast<BmpSource*>(handle)->at); }
+
+FIBITMAP* LoadFromSource(BmpSource& source) {
+    FreeImageIO io{ReadSource, nullptr, SeekSource, TellSource};
+    FIBITMAP* image = FreeImage_LoadFromHandle(FIF_BMP, &io, &source, 0);
+    if (image && source.incomplete) {
+        FreeImage_Unload(image);
+        return nullptr;
+    }
+    return image;
+}
+
+FIBITMAP* DecodeInMemory(std::string& file, const BmpHeader& header) {
+    if (!NeedsRewrite(header)) return LoadFromMemory(file);
+    std::string plain = header.compression == kRle8 || header.compression == kRle4 ? DecodeRle(file, header)
+                        : DecodesBitfieldsHere(header)                              ? DecodeBitfields(file, header)
+                                                                                    : ShortenHeader(file, header);
+    file.clear();
+    file.shrink_to_fit();
+    return LoadFromMemory(plain);
+}
+
 // Writers that leave the fourth byte unused fill it with 0; read as alpha that hides the picture.
 void MakeOpaqueWhenAlphaIsUnused(FIBITMAP* image) {
     if (FreeImage_GetBPP(image) != 32 || FreeImage_GetImageType(image) != FIT_BITMAP) return;
@@ -333,28 +401,33 @@ void MakeOpaqueWhenAlphaIsUnused(FIBITMAP* image) {
 
 }  // namespace
 
+// Everything is read through one descriptor and checked against the bytes actually read, so a
+// file that changes size while it is read fails instead of converting with rows never read.
 FIBITMAP* LoadBmpImage(const std::string& path) {
-    int64_t size = FileSize(path);
-    if (size <= 0) return nullptr;
-    std::string probe;
+    BmpSource source;
+    source.fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a fifo is never waited on
+    if (source.fd < 0) return nullptr;
+    struct stat st;
     BmpHeader header;
-    if (!ReadFileStart(path, kHeaderProbeSize, &probe) || !ParseHeader(probe, static_cast<uint64_t>(size), &header))
-        return nullptr;
-
     FIBITMAP* image = nullptr;
-    if (NeedsRewrite(header)) {
-        std::string file;
-        if (!ReadFileStart(path, static_cast<size_t>(size), &file) || file.size() != static_cast<uint64_t>(size))
-            return nullptr;
-        std::string plain = header.compression == kRle8 || header.compression == kRle4 ? DecodeRle(file, header)
-                            : DecodesBitfieldsHere(header)                              ? DecodeBitfields(file, header)
-                                                                                        : ShortenHeader(file, header);
-        file.clear();
-        file.shrink_to_fit();
-        image = LoadFromMemory(plain);
-    } else {
-        image = FreeImage_Load(FIF_BMP, path.c_str(), 0);
+    if (fstat(source.fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        source.start.resize(kHeaderProbeSize);
+        source.start.resize(ReadFully(source.fd, 0, source.start.data(), kHeaderProbeSize));
+        if (ParseHeader(source.start, static_cast<uint64_t>(st.st_size), &header)) {
+            if (NeedsRewrite(header)) {
+                // The whole file in memory, read to its end; the header is checked again against what was read.
+                std::string file(static_cast<size_t>(st.st_size), '\0');
+                file.resize(ReadFully(source.fd, 0, file.data(), file.size()));
+                char more;
+                if (ReadFully(source.fd, file.size(), &more, 1) == 0 && ParseHeader(file, file.size(), &header))
+                    image = DecodeInMemory(file, header);
+            } else {
+                source.neededEnd = header.neededEnd;
+                image = LoadFromSource(source);
+            }
+        }
     }
+    close(source.fd);
     if (!image) return nullptr;
     if (FreeImage_GetWidth(image) != header.width || FreeImage_GetHeight(image) != Rows(header)) {
         FreeImage_Unload(image);

@@ -64,5 +64,9 @@ bool LoadWatermarkFont(const std::string& family, int points, bool bold, bool it
                        bool strikeOut) {
     FreeWatermarkFont();
     const DrawingFunctions* drawing = Drawing();
-    return drawing && drawing->loadWatermarkFont(family, points, bold, italic, underline, strikeOut);
+    if (!drawing) {
+        WatermarkFont.NoDrawingModule = true;
+        return false;
+    }
+    return drawing->loadWatermarkFont(family, points, bold, italic, underline, strikeOut);
 }

@@ -10,6 +10,7 @@ struct WatermarkFontRecord {
     bool Italic = false;
     bool Underline = false;
     bool StrikeOut = false;
+    bool NoDrawingModule = false;  // the font could not be looked at: the module that draws is unusable, and said so
 };
 
 extern WatermarkFontRecord WatermarkFont;

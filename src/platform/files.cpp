@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 int64_t FileSize(const std::string& path) {
     struct stat st;
@@ -23,10 +24,26 @@ bool DeleteFile(const std::string& path) {
     return unlink(path.c_str()) == 0;
 }
 
+namespace {
+// The process's umask, read without changing it (umask() would change it for every thread).
+mode_t CurrentUmask() {
+    std::string status;
+    if (ReadFileStart("/proc/self/status", &status, 4096)) {
+        size_t at = status.find("\nUmask:");
+        if (at != std::string::npos) return static_cast<mode_t>(strtoul(status.c_str() + at + 7, nullptr, 8) & 0777);
+    }
+    return 022;
+}
+}  // namespace
+
 bool ReplaceFile(const std::string& from, const std::string& to) {
     struct stat st;
-    if (lstat(to.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
-    return rename(from.c_str(), to.c_str()) == 0;
+    const bool replacing = lstat(to.c_str(), &st) == 0;
+    if (replacing && S_ISDIR(st.st_mode)) return false;
+    // A file put in place of another keeps the permissions the user gave the old one; a new one
+    // gets what any new file gets.
+    const mode_t mode = replacing && S_ISREG(st.st_mode) ? st.st_mode & 07777 : 0666 & ~CurrentUmask();
+    return chmod(from.c_str(), mode) == 0 && rename(from.c_str(), to.c_str()) == 0;
 }
 
 bool FileModifiedTime(const std::string& path, int64_t* secondsSince1970) {
@@ -91,7 +108,8 @@ bool ReadWholeFile(const std::string& path, std::string* data, size_t limit) {
 }
 
 bool WriteNewFile(const std::string& path, const std::string& data, const std::atomic<bool>* cancel) {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // Private until ReplaceFile puts it in place: the file it replaces may be closed to others.
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     // In slices, so a cancel is noticed soon even on a slow disk.
     constexpr size_t kSlice = 1 << 20;

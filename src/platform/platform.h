@@ -18,7 +18,8 @@ constexpr int64_t kFileIsOther = -3;  // device, fifo, socket
 int64_t FileSize(const std::string& path);  // bytes, or one of the kFile* values
 bool IsFolder(const std::string& path);
 bool DeleteFile(const std::string& path);  // also when read-only
-// Moves `from` over `to`, replacing a regular file there; never touches a folder at `to`.
+// Moves `from` over `to`, replacing a regular file there; never touches a folder at `to`. `from`
+// takes the permissions of the file it replaces, or those of a new file.
 bool ReplaceFile(const std::string& from, const std::string& to);
 bool FileModifiedTime(const std::string& path, int64_t* secondsSince1970);  // system time
 bool SetFileModifiedTime(const std::string& path, int64_t secondsSince1970);
@@ -30,8 +31,8 @@ bool ReadFileStart(const std::string& path, std::string* data, size_t limit);
 // bytes: nothing of such a file is kept.
 bool ReadWholeFile(const std::string& path, std::string* data, size_t limit);
 // Creates `path` (never replacing anything there) holding `data`, every write checked and the
-// file flushed to the disk. On any failure, or once *cancel turns true, the file is removed and
-// the result is false.
+// file flushed to the disk; only its owner may read it until ReplaceFile moves it. On any
+// failure, or once *cancel turns true, the file is removed and the result is false.
 bool WriteNewFile(const std::string& path, const std::string& data, const std::atomic<bool>* cancel);
 // Writes a new file beside `path` and renames it over it; false, with nothing written, when
 // something other than a regular file is at `path`.

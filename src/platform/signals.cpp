@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <system_error>
 #include <thread>
 
@@ -14,8 +15,17 @@
 namespace {
 sigset_t held;
 std::atomic<StopCleanup> cleanup{nullptr};
+std::atomic<bool> ending{false};
+
+// Once a signal is ending the process, a normal exit must not overtake it: the cleanup makes the
+// write under way fail, and the run would otherwise end with that failure's status.
+void WaitForTheSignalsEnd() {
+    if (!ending) return;
+    for (;;) pause();
+}
 
 [[noreturn]] void EndBySignal(int signal) {
+    ending = true;
     RestoreTerminal();
     if (StopCleanup run = cleanup.load()) run();
     // The usual end of the signal, so a calling shell sees it (status 130 for SIGINT, 143 for SIGTERM).
@@ -65,6 +75,7 @@ void HoldStopSignals() {
     // Blocked here, before any other thread exists, so every later thread inherits the block and
     // only the watcher ever receives them.
     pthread_sigmask(SIG_BLOCK, &held, nullptr);
+    atexit(WaitForTheSignalsEnd);
     try {
         std::thread(WatchStopSignals).detach();
     } catch (const std::system_error&) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/identity.h"
+#include "platform/platform.h"
 #include "support/test_support.h"
 #include "support/window_process.h"
 
@@ -193,9 +194,23 @@ TEST_F(WindowProcess, TheLockInTmpKeepsASecondCopyOut) {
 }
 
 // Without a runtime folder the lock lives in /tmp, where another user's lock file must not shut
-// this user out. The second user here is nobody, which needs root to become.
+// this user out. The second user here is nobody, which needs root to become. The checkout may lie
+// where nobody cannot reach (a private folder), so nobody runs a copy of the program and its
+// modules in a folder of its own.
 TEST(WindowMode, AnotherUsersLockFileInTmpDoesNotBlock) {
     if (geteuid() != 0 || RunCommand("command -v setpriv").exitStatus != 0) GTEST_SKIP() << "needs root and setpriv";
+    const std::string asNobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    char pattern[] = "/tmp/kestrix-nobody-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = std::string(pattern) + "/";
+    const std::string built = FolderPart(QUARVEL_KESTRIX);
+    for (const char* file : {"kestrix", "kestrix-window.so", "kestrix-drawing.so"})
+        ASSERT_EQ(RunCommand("install -m 0755 '" + built + file + "' '" + folder + file + "'").exitStatus, 0) << file;
+    chmod(folder.c_str(), 0755);
+    if (RunCommand(asNobody + "test -x '" + folder + "kestrix'").exitStatus != 0) {
+        RunCommand("rm -rf '" + folder + "'");
+        GTEST_SKIP() << "nobody cannot reach " << folder;
+    }
     const std::string shared = "/tmp/Quarvel 2.9.lock";
     const bool planted = access(shared.c_str(), F_OK) != 0;
     if (planted) {
@@ -203,12 +218,12 @@ TEST(WindowMode, AnotherUsersLockFileInTmpDoesNotBlock) {
         ASSERT_GE(fd, 0);
         close(fd);
     }
-    CommandResult run = RunCommand("cd /tmp && setpriv --reuid=65534 --regid=65534 --clear-groups env -u XDG_RUNTIME_DIR "
-                                   "-u DISPLAY -u WAYLAND_DISPLAY HOME=/nonexistent '" +
-                                   std::string(QUARVEL_KESTRIX) + "'");
+    CommandResult run = RunCommand("cd /tmp && " + asNobody + "env -u XDG_RUNTIME_DIR -u DISPLAY -u WAYLAND_DISPLAY "
+                                   "HOME=/nonexistent '" + folder + "kestrix'");
     if (planted) unlink(shared.c_str());
     unlink("/tmp/Quarvel 2.9-65534.lock");
+    RunCommand("rm -rf '" + folder + "'");
     // Past the lock, window mode finds no display: proof it was not taken for a second copy.
     EXPECT_EQ(run.exitStatus, 1) << run.err;
-    EXPECT_EQ(run.err.rfind("Error: ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.rfind("Error: Unable to open the main window", 0), 0u) << run.err;
 }

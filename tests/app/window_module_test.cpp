@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "app/module_file.h"
+#include "app/window_face.h"
 #include "engine/dds_check.h"
 #include "engine/image_fixture.h"
 #include "platform/platform.h"
@@ -145,6 +147,7 @@ TEST(WindowModule, BrokenModuleFailsWindowModeAndSparesTheConsole) {
         {"truncated", moduleData.substr(0, moduleData.size() / 2), false, "is truncated"},
         {"cut-at-the-end", moduleData.substr(0, moduleData.size() - 1), false, "is truncated"},
         {"other-build", ReadFileText(QUARVEL_OTHER_BUILD_MODULE), false, "belongs to another build of this program"},
+        {"the drawing module", ReadFileText(kDrawingModule), false, "is not a window module of this program"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,6 +171,24 @@ TEST(WindowModule, BrokenModuleFailsWindowModeAndSparesTheConsole) {
     CommandResult convert = RunCommand(Quoted(program) + " -q -i " + Quoted(kSample) + " -o " + Quoted(out));
     EXPECT_EQ(convert.exitStatus, 0) << convert.err;
     EXPECT_GT(FileSize(out + "sample.dds"), 0);
+}
+
+// Files that claim sizes they do not hold: the check answers from the file's real size and
+// allocates nothing a header claims (2^50 and 2^64-1 ended the program, 3 GiB took gigabytes).
+TEST(WindowModule, CraftedFilesAreAnsweredWithoutAllocatingWhatTheyClaim) {
+    const std::string folder = std::string(QUARVEL_SOURCE_DIR) + "/tests/app/crafted_modules/";
+    const std::string notModule = "is not a window module of this program";
+    const struct {
+        const char* file;
+        std::string problem;
+    } cases[] = {
+        {"nobits-names-2e50.so", notModule},  // a name table of type NOBITS
+        {"nobits-names-max.so", notModule},
+        {"nobits-names-3gib.so", notModule},
+        {"fuzzer-nobits-names.so", notModule},  // found by scripts/fuzz-module-check
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CheckModuleFile(folder + c.file, "window", WindowModuleStamp()), c.problem) << c.file;
 }
 
 TEST(WindowModule, AFolderOrAnUnreadableFileIsRefused) {
@@ -242,7 +263,7 @@ TEST(DrawingModule, BrokenModuleFailsDrawingRunsAndSparesPlainOnes) {
         {"missing", "", true, "is missing"},
         {"text", "not a module\n", false, "is not a drawing module of this program"},
         {"truncated", ReadFileText(kDrawingModule).substr(0, 4096), false, "is truncated"},
-        {"the window module", ReadFileText(kModule), false, "belongs to another build of this program"},
+        {"the window module", ReadFileText(kModule), false, "is not a drawing module of this program"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -253,9 +274,10 @@ TEST(DrawingModule, BrokenModuleFailsDrawingRunsAndSparesPlainOnes) {
         const std::string out = ScratchFolder(std::string("drawing-broken-out-") + c.name);
         const std::string run = Quoted(program) + " -q -i " + Quoted(input) + " -o " + Quoted(out) + " ";
 
+        // The font was never looked at: the module's line is the only one.
         CommandResult text = RunCommand(run + "--wm-text=Hi");
         EXPECT_EQ(text.exitStatus, 1);
-        EXPECT_EQ(text.err, moduleLine + "Error: Invalid watermark font\n");
+        EXPECT_EQ(text.err, moduleLine);
 
         // No check stands before the frame: the file itself fails, and nothing is written.
         CommandResult frame = RunCommand(run + "--fr-solid-top=8");

@@ -613,7 +613,10 @@ TEST_F(ConsoleTest, SignalsDuringAConversionLeaveNoTemporaryFile) {
         int signal;
         bool whileWriting;  // else as soon as the conversion starts
     };
-    const Stop cases[] = {{SIGINT, true}, {SIGTERM, true}, {SIGHUP, true}, {SIGINT, false}, {SIGTERM, false}};
+    // A signal during the flush raced the failed write's own end (status 1): repeated, so a lost race shows.
+    const Stop cases[] = {{SIGINT, true},  {SIGTERM, true}, {SIGHUP, true},  {SIGTERM, true},
+                          {SIGHUP, true},  {SIGINT, true},  {SIGTERM, true}, {SIGINT, false},
+                          {SIGTERM, false}};
     for (const Stop& c : cases) {
         SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.whileWriting ? " while writing" : " while converting"));
         const std::string out = ScratchFolder("console/signal");
@@ -642,6 +645,78 @@ TEST_F(ConsoleTest, SignalsDuringAConversionLeaveNoTemporaryFile) {
         EXPECT_TRUE(kept == "old\n") << "the output now holds " << kept.size() << " bytes";
         EXPECT_FALSE(HasTemporaryFile(out));
         EXPECT_EQ(CountFiles(out), 1);
+    }
+}
+
+// strace stops the program right after its n-th read of the input; the test then cuts the file
+// short and lets it go on. Whatever was read by then, a picture with rows never read is never
+// written and called converted.
+TEST_F(ConsoleTest, AnInputCutShortWhileItIsReadFails) {
+    if (system("strace -f -qq -o /dev/null -e trace=read true 2>/dev/null") != 0)
+        GTEST_SKIP() << "strace cannot trace here";
+    const std::string picture = SmallBmp(512, 512);
+    const std::string reference = ScratchFolder("console/cut-reference");
+    WriteFileText(reference + "cut.bmp", picture);
+    ASSERT_EQ(Kestrix("-q -i " + reference + "cut.bmp -o " + reference).exitStatus, 0);
+    for (int read = 1; read <= 3; ++read) {
+        SCOPED_TRACE("stopped after read " + std::to_string(read));
+        const std::string in = ScratchFolder("console/cut-in"), out = ScratchFolder("console/cut-out");
+        const std::string log = in + "strace.log";
+        WriteFileText(in + "cut.bmp", picture);
+        const std::vector<std::string> stopAtRead = {"strace", "-f", "-qq", "-o", log, "-P", in + "cut.bmp",
+                                                     "-e", "trace=read,pread64", "-e",
+                                                     "inject=read,pread64:signal=SIGSTOP:when=" + std::to_string(read)};
+        const pid_t tracer = StartKestrix({"-q", "-i", in + "cut.bmp", "-o", out},
+                                          [] { dup2(open("/dev/null", O_WRONLY), 1); }, stopAtRead);
+        const pid_t kestrix = KestrixChildOf(tracer);
+        ASSERT_NE(kestrix, 0);
+        int status = -1;
+        const bool stopped = WaitFor([&] {
+            if (waitpid(tracer, &status, WNOHANG) == tracer) return true;  // fewer reads than that
+            return ReadFileText(log).find("stopped by SIGSTOP") != std::string::npos;
+        }) && status == -1;
+        if (stopped) {
+            ASSERT_EQ(truncate((in + "cut.bmp").c_str(), 54 + 1536 * 10), 0);  // the header and ten rows
+            kill(kestrix, SIGCONT);
+            status = WaitStatus(tracer);
+        }
+        ASSERT_TRUE(WIFEXITED(status)) << "wait status " << status;
+        if (WEXITSTATUS(status) == 0) {
+            EXPECT_TRUE(ReadFileText(out + "cut.dds") == ReadFileText(reference + "cut.dds"))
+                << "converted, but not the picture that was read";
+        } else {
+            EXPECT_EQ(WEXITSTATUS(status), 1);
+            EXPECT_EQ(CountFiles(out), 0);
+        }
+        // The header comes first: cut right after it, the rows can no longer all be read.
+        if (read == 1) {
+            EXPECT_EQ(WEXITSTATUS(status), 1);
+        }
+    }
+}
+
+// A replaced output keeps the permissions the user gave it; a new one gets the usual ones.
+TEST_F(ConsoleTest, AReplacedOutputKeepsItsPermissions) {
+    const struct {
+        mode_t old;  // 0: no output there yet
+        mode_t umask;
+        mode_t expected;
+    } cases[] = {{0600, 022, 0600}, {0640, 077, 0640}, {0755, 022, 0755}, {0, 022, 0644}, {0, 027, 0640}};
+    for (const auto& c : cases) {
+        std::ostringstream what;
+        what << std::oct << "old mode " << c.old << ", umask " << c.umask;
+        SCOPED_TRACE(what.str());
+        const std::string out = ScratchFolder("console/mode");
+        if (c.old) {
+            WriteFileText(out + "img.dds", "old\n");
+            ASSERT_EQ(chmod((out + "img.dds").c_str(), c.old), 0);
+        }
+        const int status = WaitStatus(StartKestrix({"-q", "-i", dir_ + "img.bmp", "-o", out}, [&] { umask(c.umask); }));
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "wait status " << status;
+        struct stat st;
+        ASSERT_EQ(stat((out + "img.dds").c_str(), &st), 0);
+        EXPECT_GT(st.st_size, 4);
+        EXPECT_EQ(st.st_mode & 07777, c.expected) << std::oct << (st.st_mode & 07777);
     }
 }
 
