@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/pipeline.h"
+#include "engine/file_failure.h"
 #include "platform/platform.h"
 
 namespace {
@@ -335,17 +336,17 @@ void MakeOpaqueWhenAlphaIsUnused(FIBITMAP* image) {
 
 FIBITMAP* LoadBmpImage(const std::string& path) {
     int64_t size = FileSize(path);
-    if (size <= 0) return nullptr;
+    if (size <= 0) return NoteFileFailure(path, ReadProblem(path)), nullptr;
     std::string probe;
     BmpHeader header;
     if (!ReadFileStart(path, kHeaderProbeSize, &probe) || !ParseHeader(probe, static_cast<uint64_t>(size), &header))
-        return nullptr;
+        return NoteFileFailure(path, probe.empty() ? ReadProblem(path) : BmpProblem(probe)), nullptr;
 
     FIBITMAP* image = nullptr;
     if (NeedsRewrite(header)) {
         std::string file;
         if (!ReadFileStart(path, static_cast<size_t>(size), &file) || file.size() != static_cast<uint64_t>(size))
-            return nullptr;
+            return NoteFileFailure(path, ReadProblem(path)), nullptr;
         std::string plain = header.compression == kRle8 || header.compression == kRle4 ? DecodeRle(file, header)
                             : DecodesBitfieldsHere(header)                              ? DecodeBitfields(file, header)
                                                                                         : ShortenHeader(file, header);
@@ -355,8 +356,9 @@ FIBITMAP* LoadBmpImage(const std::string& path) {
     } else {
         image = FreeImage_Load(FIF_BMP, path.c_str(), 0);
     }
-    if (!image) return nullptr;
+    if (!image) return NoteFileFailure(path, BmpProblem(probe)), nullptr;
     if (FreeImage_GetWidth(image) != header.width || FreeImage_GetHeight(image) != Rows(header)) {
+        NoteFileFailure(path, BmpProblem(probe));
         FreeImage_Unload(image);
         return nullptr;
     }
