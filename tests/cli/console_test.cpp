@@ -478,7 +478,8 @@ TEST_F(ConsoleTest, RelativePathsComeFromTheCurrentFolder) {
         WriteFileText(here + "sub/pic.bmp", SmallBmp(4, 4));
         WriteFileText(here + "sub/mark.bmp", SmallBmp(4, 4));
         WriteFileText(here + "sub/relative.ini", "[CLI]\n--WM-IMAGE=sub/mark.bmp\n");
-        CommandResult result = Kestrix("-q " + run.arguments, here);
+        // "-T" counts only as the first argument.
+        CommandResult result = Kestrix(run.needsDisplay ? run.arguments : "-q " + run.arguments, here);
         EXPECT_EQ(result.out + result.err, "");
         EXPECT_EQ(result.exitStatus, 0);
         for (const std::string& name : run.written) EXPECT_GT(ReadFileText(here + name).size(), 128u) << name;
