@@ -55,7 +55,8 @@ std::string CheckFiles() {
     if (Job.OutputFolder.empty()) Job.OutputFolder = FolderPart(Job.InputPath);
     Debug("Output: ", Job.OutputFolder);
     if (Job.OutputFolder.rfind("..", 0) == 0)
-        return Because("Error: Incorrect output folder", Job.OutputFolder, "A relative output folder may not begin with \"..\"");
+        return Because("Error: Incorrect output folder", Job.OutputFolder,
+                       "A relative output folder may not begin with \"..\"");
     if (!IsAbsoluteFolder(Job.OutputFolder)) {
         if (Job.OutputFolder.rfind("./", 0) == 0) Job.OutputFolder.erase(0, 2);
         // Taken from the current folder as every tool does: the program's own folder is a system
