@@ -621,8 +621,8 @@ TEST_F(ConsoleTest, FailuresSayWhichFileAndWhy) {
 TEST_F(ConsoleTest, PermissionFailuresSayWhy) {
     std::string user;
     if (geteuid() == 0) {
-        if (system("command -v setpriv >/dev/null 2>&1") != 0) GTEST_SKIP() << "setpriv is needed to run as nobody";
         user = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+        if (RunCommand(user + "true").exitStatus != 0) GTEST_SKIP() << "cannot run as nobody here (setpriv)";
     }
     char folderName[] = "/tmp/kestrix-permissions-XXXXXX";  // a place "nobody" can reach
     ASSERT_NE(mkdtemp(folderName), nullptr);
