@@ -4,7 +4,9 @@
 #include <cstring>
 #include <mutex>
 
+#include "app/job.h"
 #include "engine/conversion_run.h"
+#include "engine/pipeline.h"
 
 void NoteFileFailure(const std::string& file, const std::string& reason) {
     std::lock_guard<std::mutex> guard(ConversionRun.Lock);
@@ -21,4 +23,9 @@ void NoteSystemFailure(const std::string& file) {
 
 std::string BmpProblem(const std::string& start) {
     return start.compare(0, 2, "BM") == 0 ? "A damaged or unsupported BMP image" : "Not a BMP image";
+}
+
+void NoteTooLarge(const char* result) {
+    NoteFileFailure(Job.InputPath, std::string("The ") + result + " picture would exceed " +
+                                       std::to_string(kMaxPictureSide) + " pixels a side");
 }

@@ -9,3 +9,6 @@ void NoteFileFailure(const std::string& file, const std::string& reason);
 void NoteSystemFailure(const std::string& file);
 // Why a file that holds `start` (its first bytes) is no picture the BMP intake takes.
 std::string BmpProblem(const std::string& start);
+// The file fails because a step's result would be larger than a picture may be; `result` says
+// which ("rotated", "resized").
+void NoteTooLarge(const char* result);

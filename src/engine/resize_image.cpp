@@ -1,10 +1,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/job.h"
 #include "app/settings.h"
-#include "engine/image_depth.h"
 #include "engine/file_failure.h"
+#include "engine/image_depth.h"
 #include "engine/pipeline.h"
 #include "engine/transforms.h"
 
@@ -75,8 +74,7 @@ FIBITMAP* ResizeImage(FIBITMAP* image, int width, int height) {
 
     // A size no texture can have would only exhaust memory further down; the file fails instead.
     if (newWidth > kMaxPictureSide || newHeight > kMaxPictureSide) {
-        NoteFileFailure(Job.InputPath,
-                        "The resized picture would exceed " + std::to_string(kMaxPictureSide) + " pixels a side");
+        NoteTooLarge("resized");
         FreeImage_Unload(image);
         return nullptr;
     }

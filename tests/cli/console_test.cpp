@@ -595,6 +595,7 @@ TEST_F(ConsoleTest, FailuresSayWhichFileAndWhy) {
     const std::string here = ScratchFolder("console/failing");
     WriteFileText(here + "img.bmp", SmallBmp(8, 8));
     WriteFileText(here + "fake.bmp", "\x89PNG\r\n\x1a\n and more");
+    WriteFileText(here + "tall.bmp", SmallBmp(150, 16384));  // turned by 1 degree it is 16385 pixels high
     ASSERT_EQ(mkdir((here + "taken").c_str(), 0755), 0);
     ASSERT_EQ(mkdir((here + "taken/img.dds").c_str(), 0755), 0);
     struct Failure {
@@ -606,6 +607,7 @@ TEST_F(ConsoleTest, FailuresSayWhichFileAndWhy) {
         {"-i {here}img.bmp -o {here}taken", "Error: {here}taken/img.dds: Is a directory\n"},
         {"-i {here}img.bmp --filename-mask=../%filename%.%ext%", "Error: ../img.dds: The name leaves the output folder\n"},
         {"-i {here}img.bmp --filename-mask=%filename%.bmp", "Error: {here}img.bmp: The output would replace the input file\n"},
+        {"-i {here}tall.bmp --rotation=1", "Error: {here}tall.bmp: The rotated picture would exceed 16384 pixels a side\n"},
     };
     for (const Failure& failure : failures) {
         SCOPED_TRACE(failure.arguments);
