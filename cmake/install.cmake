@@ -78,6 +78,7 @@ foreach(size ${QUARVEL_PROGRAM_ICON_SIZES})
     DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME ${QUARVEL_APP_ID}.png)
 endforeach()
 install(FILES ${staged}/copyright ${staged}/changelog.gz DESTINATION share/doc/quarvel)
+install(FILES ${PROJECT_BINARY_DIR}/completion/kestrix DESTINATION share/bash-completion/completions)
 
 # The Debian package.
 set(CPACK_GENERATOR DEB)

@@ -99,11 +99,13 @@ IniFile ParseIniText(const std::string& bytes) {
     size_t entries = 0;
 
     size_t at = 0;
+    int number = 0;
     while (at < text.size() && entries < kIniEntryLimit) {
         size_t end = text.find_first_of("\r\n", at);
         if (end == std::string::npos) end = text.size();
         size_t begin = text.find_first_not_of(" \t", at);
-        at = end + 1;
+        at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+        ++number;
         if (begin == std::string::npos || begin >= end) continue;
         const char first = text[begin];
         if (first == ';') continue;
@@ -121,6 +123,7 @@ IniFile ParseIniText(const std::string& bytes) {
         size_t equals = line.find('=');
         IniFile::Line entry;
         entry.group = group;
+        entry.number = number;
         // A bare word is a key with an empty value (profile switches are written that way).
         entry.key = TrimBlanks(line.substr(0, equals));
         if (equals != std::string::npos) entry.value = TrimBlanks(line.substr(equals + 1));

@@ -88,7 +88,7 @@ int32_t ParseIntLikeAtoi(const std::string& text) {
     return static_cast<int32_t>(value);
 }
 
-int32_t ParseOptionInteger(const std::string& text) {
+int32_t ParseOptionInteger(const std::string& text, bool* whole) {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
     bool negative = false;
@@ -97,11 +97,15 @@ int32_t ParseOptionInteger(const std::string& text) {
     if (i < text.size() && (text[i] == '$' || text[i] == '%')) base = text[i++] == '$' ? 16 : 2;
     // Unsigned arithmetic wraps, which keeps exactly the low 32 bits of any digit run.
     uint32_t value = 0;
+    const size_t firstDigit = i;
+    bool wrapped = false;
     for (; i < text.size(); ++i) {
         int digit = DigitValue(text[i]);
         if (digit >= static_cast<int>(base)) break;
+        wrapped = wrapped || value > (UINT32_MAX - static_cast<uint32_t>(digit)) / base;
         value = value * base + static_cast<uint32_t>(digit);
     }
+    if (whole) *whole = i > firstDigit && !wrapped && text.find_first_not_of(" \t", i) == std::string::npos;
     if (negative) value = 0u - value;
     return static_cast<int32_t>(value);
 }

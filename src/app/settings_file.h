@@ -22,6 +22,7 @@ struct IniFile {
         std::string group;  // as written
         std::string key;
         std::string value;
+        int number = 0;  // its line in the file, from 1
     };
     // Key lines in file order, UTF-8. Only the first occurrence of a group counts, and within
     // it only the first occurrence of a key (both ASCII case-insensitive). A line without "="

@@ -11,25 +11,62 @@ std::string RemoveOuterQuotes(const std::string& text) {
     return text;
 }
 
-void StoreNumber(const SettingInfo& setting, int32_t value) {
+// Returns the number as stored: a one-byte field keeps the low byte only.
+int32_t StoreNumber(const SettingInfo& setting, int32_t value) {
     switch (setting.type) {
         case SettingType::Int32:
         case SettingType::Date: *static_cast<int32_t*>(setting.field) = value; break;
         case SettingType::Int8:
-        case SettingType::Flag: *static_cast<int8_t*>(setting.field) = LowByte(value); break;
+        case SettingType::Flag: return *static_cast<int8_t*>(setting.field) = LowByte(value);
         case SettingType::Float32:
         case SettingType::Text:
         case SettingType::Colour: break;  // no option writes a number there; the table test holds it
     }
+    return value;
 }
 
-void StoreValue(const SettingInfo& setting, const OptionInfo& option, const std::string& value) {
+void Warn(const std::string& text) { ConsoleWarnings.push_back(text); }
+
+// An unknown word stands for code 0; the warning names the word that means it.
+void CheckKeyword(const OptionInfo& option, const std::string& word, const std::string& where) {
+    const std::vector<Keyword>& list = KeywordList(option.keywordList);
+    for (const Keyword& entry : list)
+        if (EqualsIgnoringAsciiCase(entry.word, word)) return;
+    std::string meaning;
+    for (const Keyword& entry : list)
+        if (entry.code == 0 && meaning.empty()) meaning = entry.word;
+    Warn("Unknown value " + word + " for " + LowerAscii(option.name) + where + ", using " + meaning);
+}
+
+void WarnUnlessWhole(const OptionInfo& option, const std::string& value, bool whole, const std::string& used,
+                     const std::string& where) {
+    if (whole) return;
+    const bool nothing = used == "0";
+    Warn("Value " + value + " for " + LowerAscii(option.name) + where + (nothing ? " is not a number" : " cut short") +
+         ", using " + used);
+}
+
+void StoreValue(const SettingInfo& setting, const OptionInfo& option, const std::string& value,
+                const std::string& where) {
     switch (option.kind) {
         case OptionKind::Flag: StoreNumber(setting, option.flagValue); break;
-        case OptionKind::Integer: StoreNumber(setting, ParseOptionInteger(value)); break;
-        case OptionKind::Keyword: StoreNumber(setting, KeywordToCode(option.keywordList, TrimBlanks(value))); break;
+        case OptionKind::Integer: {
+            bool whole = false;
+            const int32_t number = ParseOptionInteger(value, &whole);
+            const int32_t stored = StoreNumber(setting, number);
+            WarnUnlessWhole(option, value, whole && stored == number, std::to_string(stored), where);
+            break;
+        }
+        case OptionKind::Keyword:
+            CheckKeyword(option, TrimBlanks(value), where);
+            StoreNumber(setting, KeywordToCode(option.keywordList, TrimBlanks(value)));
+            break;
         case OptionKind::Decimal:
-            if (setting.type == SettingType::Float32) *static_cast<float*>(setting.field) = ParseOptionDecimal(value);
+            if (setting.type == SettingType::Float32) {
+                bool whole = false;
+                *static_cast<float*>(setting.field) = ParseOptionDecimal(value, &whole);
+                WarnUnlessWhole(option, value, whole, "0", where);
+            }
             break;
         case OptionKind::Text:
             if (setting.type == SettingType::Text || setting.type == SettingType::Colour)
@@ -41,9 +78,11 @@ void StoreValue(const SettingInfo& setting, const OptionInfo& option, const std:
 
 const char* const kIncorrectParameters = "Incorrect number of parameters";
 const char* const kInvalidProfile = "Invalid profile file";
+std::vector<std::string> ConsoleWarnings;
 
-float ParseOptionDecimal(const std::string& text) {
+float ParseOptionDecimal(const std::string& text, bool* whole) {
     const std::string trimmed = TrimBlanks(text);
+    if (whole) *whole = true;
     for (const char* word : {"+Infinity", "-Infinity", "NaN"})
         if (EqualsIgnoringAsciiCase(trimmed, word)) return ParseFloatLikeAtof(trimmed);
     // The whole value must be the number: "1,5" or "2x" is no number at all, not 1 or 2.
@@ -62,12 +101,13 @@ float ParseOptionDecimal(const std::string& text) {
     if (mantissa && i < trimmed.size() && (trimmed[i] == 'e' || trimmed[i] == 'E')) {
         ++i;
         if (i < trimmed.size() && (trimmed[i] == '+' || trimmed[i] == '-')) ++i;
-        if (!digits()) return 0.0f;
+        if (!digits()) mantissa = false;
     }
+    if (whole) *whole = mantissa && i == trimmed.size();
     return mantissa && i == trimmed.size() ? ParseFloatLikeAtof(trimmed) : 0.0f;
 }
 
-std::string ApplyOption(const OptionInfo& option, const std::string& value) {
+std::string ApplyOption(const OptionInfo& option, const std::string& value, const std::string& where) {
     switch (option.target) {
         case OptionTarget::InputFile:
             Job.InputFolder = RemoveOuterQuotes(value);
@@ -84,6 +124,6 @@ std::string ApplyOption(const OptionInfo& option, const std::string& value) {
     if (option.switchKey) {
         if (const SettingInfo* onOff = FindSetting(option.group, option.switchKey)) StoreNumber(*onOff, option.switchValue);
     }
-    if (const SettingInfo* setting = FindSetting(option.group, option.key)) StoreValue(*setting, option, value);
+    if (const SettingInfo* setting = FindSetting(option.group, option.key)) StoreValue(*setting, option, value, where);
     return std::string();
 }

@@ -13,7 +13,9 @@ bool LoadProfile(const std::string& path) {
     if (file.cut) return false;
     for (const IniFile::Line& line : file.lines) {
         if (!EqualsIgnoringAsciiCase(line.group, "CLI")) continue;
-        if (const OptionInfo* option = FindProfileKey(UpperAscii(line.key))) ApplyOption(*option, line.value);
+        const std::string where = " in " + path + " line " + std::to_string(line.number);
+        if (const OptionInfo* option = FindProfileKey(UpperAscii(line.key))) ApplyOption(*option, line.value, where);
+        else if (!line.key.empty()) ConsoleWarnings.push_back("Unknown key " + line.key + where + ", ignored");
     }
     return true;
 }

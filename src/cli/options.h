@@ -41,11 +41,17 @@ const OptionInfo* FindProfileKey(const std::string& key);
 std::string ProfileKey(const OptionInfo& option);
 
 // Decimal values: the whole value (blanks aside) is a number with "." as the decimal mark, or
-// +Infinity, -Infinity or NaN in any case; anything else, trailing text included, gives 0.
-float ParseOptionDecimal(const std::string& text);
-// Converts a value by the option's kind and writes the option's fields, switch first.
-// Returns the error text, empty on success.
-std::string ApplyOption(const OptionInfo& option, const std::string& value);
+// +Infinity, -Infinity or NaN in any case; anything else, trailing text included, gives 0 and
+// clears *whole.
+float ParseOptionDecimal(const std::string& text, bool* whole = nullptr);
+// Converts a value by the option's kind and writes the option's fields, switch first. A value
+// read only in part or a word the keyword list lacks adds a warning; `where` names a profile line
+// (" in FILE line N") and is empty on the command line. Returns the error text, empty on success.
+std::string ApplyOption(const OptionInfo& option, const std::string& value, const std::string& where = "");
+
+// What was ignored or read only in part, and what was done instead, in the order met; console
+// mode prints each after "Warning: " when it does console work.
+extern std::vector<std::string> ConsoleWarnings;
 
 std::string OptionName(size_t index);
 std::string OptionValue(size_t index);

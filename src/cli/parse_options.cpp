@@ -30,10 +30,17 @@ std::string OptionValue(size_t index) {
 }
 
 std::string ParseOptions() {
+    ConsoleWarnings.clear();
     for (size_t i = 0; i < ConsoleArguments.size(); ++i) {
         const std::string name = OptionName(i);
         const OptionInfo* option = FindOption(name);
-        if (!option) continue;
+        if (!option) {
+            const std::string argument = TrimmedArgument(i);
+            if (!argument.empty())
+                ConsoleWarnings.push_back((name.empty() ? "Unknown argument " : "Unknown option ") + argument +
+                                          ", ignored");
+            continue;
+        }
         std::string value;
         if (option->kind == OptionKind::Flag) {
             // A flag ignores any value written after "=".

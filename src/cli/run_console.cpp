@@ -39,7 +39,10 @@ void StartConsoleWork() {
 }
 
 int FinishConsole(const std::string& errorText) {
-    if (!errorText.empty() || Job.ConsoleMode) StartConsoleWork();
+    if (!errorText.empty() || Job.ConsoleMode) {
+        StartConsoleWork();
+        for (const std::string& warning : ConsoleWarnings) ConsoleErrorLine("Warning: " + warning);
+    }
     if (!errorText.empty()) {
         SetConsoleTitle(PlainTitle());
         ConsoleErrorLine("Error: " + errorText);

@@ -12,6 +12,7 @@
 #include "engine/conversion_run.h"
 #include "engine/watermark_font.h"
 #include "platform/platform.h"
+#include "ui/catalogues.h"
 #include "ui/texts.h"
 
 namespace {
@@ -35,27 +36,39 @@ void Status(bool quiet, const std::string& group, const std::string& key, const 
 
 bool IsAbsoluteFolder(const std::string& folder) { return !folder.empty() && folder[0] == '/'; }
 
+// The specified error line, then the file and the system's reason on a line of their own.
+std::string Because(const std::string& error, const std::string& path, const std::string& reason) {
+    return reason.empty() ? error : error + "\nError: " + path + ": " + reason;
+}
+
 // Input file and output folder: returns the error line, or "".
 std::string CheckFiles() {
     Debug("Input: ", Job.InputFolder);
     if (ExtensionPart(Job.InputFolder).empty()) {
+        const std::string path = Job.InputFolder;
         Job.InputFolder.clear();
-        return "Error: Invalid input file";
+        return Because("Error: Invalid input file", path, "The name has no extension");
     }
     Job.InputPath = Job.InputFolder;
     Job.InputFolder.clear();
     // FileSize only stats, so a fifo or a device is refused without ever being opened.
-    if (FileSize(Job.InputPath) <= 0) return "Error: Invalid input file";
+    if (FileSize(Job.InputPath) <= 0)
+        return Because("Error: Invalid input file", Job.InputPath, ReadProblem(Job.InputPath));
 
     if (Job.OutputFolder.empty()) Job.OutputFolder = FolderPart(Job.InputPath);
     Debug("Output: ", Job.OutputFolder);
-    if (Job.OutputFolder.rfind("..", 0) == 0) return "Error: Incorrect output folder";
+    if (Job.OutputFolder.rfind("..", 0) == 0)
+        return Because("Error: Incorrect output folder", Job.OutputFolder,
+                       "A relative output folder may not begin with \"..\"");
     if (!IsAbsoluteFolder(Job.OutputFolder)) {
         if (Job.OutputFolder.rfind("./", 0) == 0) Job.OutputFolder.erase(0, 2);
-        Job.OutputFolder = Job.ProgramFolder + Job.OutputFolder;
+        // Taken from the current folder as every tool does: the program's own folder is a system
+        // folder where nothing a user converts may land.
+        Job.OutputFolder = CurrentFolder() + Job.OutputFolder;
     }
     if (Job.OutputFolder.empty() || Job.OutputFolder.back() != '/') Job.OutputFolder += '/';
-    if (!IsFolder(Job.OutputFolder)) return "Error: Invalid output folder";
+    if (!IsFolder(Job.OutputFolder))
+        return Because("Error: Invalid output folder", Job.OutputFolder, FolderProblem(Job.OutputFolder));
     return std::string();
 }
 
@@ -197,6 +210,21 @@ int ConvertInputList() {
     return ConversionRun.ConvertedCount;
 }
 
+// The extension list comes from the input catalogue, so it names what AddInputFile takes.
+std::string NotImportedReason() {
+    std::string names;
+    for (const std::string& extension : AcceptedInputExtensions) names += (names.empty() ? "." : ", .") + extension;
+    return "Not a BMP file name (" + names + ")";
+}
+
+void ReportFailedFile() {
+    std::lock_guard<std::mutex> hold(ConversionRun.Lock);
+    if (ConversionRun.FailureReason.empty())
+        ConsoleErrorLine("Error: " + Job.InputPath + ": The file could not be converted");
+    else
+        ConsoleErrorLine("Error: " + ConversionRun.FailedFile + ": " + ConversionRun.FailureReason);
+}
+
 int ImportAndConvert(bool quiet) {
     Status(quiet, "General", "Importing");
     const std::string extension = LowerAscii(ExtensionPart(Job.InputPath));
@@ -204,6 +232,7 @@ int ImportAndConvert(bool quiet) {
     if (extension != "txt" && extension != "lst") imported = AddInputFile(Job.InputPath) ? 1 : 0;
     Status(quiet, "Msg", "Import complete", std::to_string(imported));
     if (imported == 0) {
+        ConsoleErrorLine("Error: " + Job.InputPath + ": " + NotImportedReason());
         ConsoleLine(GetUiText("Msg", "Conversion is not complete"));
         ConsoleLine(GetUiText("Msg", "Empty input files"));
         return kExitFailure;
@@ -211,6 +240,7 @@ int ImportAndConvert(bool quiet) {
     Status(quiet, "General", "Converting");
     int converted = ConvertInputList();
     if (converted == 0) {
+        ReportFailedFile();
         ConsoleLine(GetUiText("Msg", "Conversion is not complete"));
         return kExitFailure;
     }
@@ -226,6 +256,7 @@ int ValidateAndRun(bool quiet) {
                         CheckNaming}) {
         std::string error = check();
         if (!error.empty()) {
+            // with a line of its own for the reason, where there is one
             if (error != kAlreadyReported) ConsoleErrorLine(error);
             return kExitFailure;
         }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/pipeline.h"
+#include "engine/file_failure.h"
 #include "platform/platform.h"
 
 namespace {
@@ -326,6 +327,8 @@ FIBITMAP* LoadFromMemory(std::string& plain) {
 // FreeImage reads the file through this, from the descriptor the header was checked on. It is served
 // the checked header itself, and a read that comes up short before the end the header needs marks
 // the picture incomplete: FreeImage leaves such rows black and reports success.
+constexpr const char* kChangedWhileRead = "The file changed while it was read";
+
 struct BmpSource {
     int fd = -1;
     std::string start;  // the first bytes of the file, as checked
@@ -406,10 +409,11 @@ void MakeOpaqueWhenAlphaIsUnused(FIBITMAP* image) {
 FIBITMAP* LoadBmpImage(const std::string& path) {
     BmpSource source;
     source.fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a fifo is never waited on
-    if (source.fd < 0) return nullptr;
+    if (source.fd < 0) return NoteFileFailure(path, ReadProblem(path)), nullptr;
     struct stat st;
     BmpHeader header;
     FIBITMAP* image = nullptr;
+    std::string problem;
     if (fstat(source.fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
         source.start.resize(kHeaderProbeSize);
         source.start.resize(ReadFully(source.fd, 0, source.start.data(), kHeaderProbeSize));
@@ -421,15 +425,21 @@ FIBITMAP* LoadBmpImage(const std::string& path) {
                 char more;
                 if (ReadFully(source.fd, file.size(), &more, 1) == 0 && ParseHeader(file, file.size(), &header))
                     image = DecodeInMemory(file, header);
+                else
+                    problem = kChangedWhileRead;
             } else {
                 source.neededEnd = header.neededEnd;
                 image = LoadFromSource(source);
+                if (source.incomplete) problem = kChangedWhileRead;
             }
         }
+    } else {
+        problem = ReadProblem(path);
     }
     close(source.fd);
-    if (!image) return nullptr;
+    if (!image) return NoteFileFailure(path, problem.empty() ? BmpProblem(source.start) : problem), nullptr;
     if (FreeImage_GetWidth(image) != header.width || FreeImage_GetHeight(image) != Rows(header)) {
+        NoteFileFailure(path, BmpProblem(source.start));
         FreeImage_Unload(image);
         return nullptr;
     }

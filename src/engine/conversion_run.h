@@ -13,6 +13,8 @@ struct ConversionRunRecord {
     std::string CurrentFile;
     int64_t PreviousDuration = 0;    // milliseconds
     int32_t ConvertedCount = 0;
+    std::string FailedFile;          // the first failure of the run and why (NoteFileFailure)
+    std::string FailureReason;
 };
 
 extern ConversionRunRecord ConversionRun;

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/conversion_run.h"
+#include "engine/file_failure.h"
 #include "engine/pipeline.h"
 #include "platform/platform.h"
 
@@ -26,19 +27,22 @@ std::atomic<bool> abandoned{false};
 
 bool WriteDdsFile(const std::string& bytes, const std::string& temporaryPath, const std::string& outputPath,
                   const std::string& inputPath) {
-    if (temporaryPath.empty() || outputPath.empty() || IsSameFile(outputPath, inputPath)) return false;
+    if (temporaryPath.empty() || outputPath.empty()) return false;
+    if (IsSameFile(outputPath, inputPath)) return NoteFileFailure(outputPath, "The output would replace the input file"), false;
     int64_t existing = FileSize(outputPath);
-    if (existing == kFileIsFolder || existing == kFileIsOther) return false;
+    if (existing == kFileIsFolder || existing == kFileIsOther)
+        return NoteFileFailure(outputPath, ReadProblem(outputPath)), false;
 
     std::lock_guard<std::mutex> hold(diskWrite);
     if (abandoned) return false;
     // Complete and flushed before it replaces anything; a failed or abandoned write removes itself.
-    if (!WriteNewFile(temporaryPath, bytes, &abandoned)) return false;
+    if (!WriteNewFile(temporaryPath, bytes, &abandoned)) return NoteSystemFailure(outputPath), false;
     // The file appears under its name only past the pause gate: while the window asks whether to
     // break the run, no file finishes. (Only the window closes the gate; an abandoning console
     // signal never waits on it.)
     PassPauseGate();
     if (!abandoned && ReplaceFile(temporaryPath, outputPath)) return true;
+    NoteSystemFailure(outputPath);
     DeleteFile(temporaryPath);
     return false;
 }

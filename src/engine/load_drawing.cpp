@@ -5,9 +5,11 @@
 
 #include <string>
 
+#include "app/job.h"
 #include "app/module_file.h"
 #include "app/settings.h"
 #include "engine/drawing_module.h"
+#include "engine/file_failure.h"
 #include "engine/frame_watermark.h"
 #include "engine/watermark_font.h"
 #include "platform/platform.h"
@@ -43,6 +45,7 @@ const DrawingFunctions* Drawing() {
 
 // Without the module the picture cannot get what was asked for: the file fails.
 FIBITMAP* FailFile(FIBITMAP* image) {
+    NoteFileFailure(Job.InputPath, "Frames and watermarks need the drawing module");
     if (image) FreeImage_Unload(image);
     return nullptr;
 }

@@ -1,5 +1,6 @@
 #include "app/job.h"
 #include "app/settings.h"
+#include "engine/file_failure.h"
 #include "engine/naming.h"
 #include "platform/platform.h"
 
@@ -34,7 +35,7 @@ std::string UniqueTemporaryName(const std::string& prefix, const std::string& su
 
 std::string BuildOutputPath() {
     const std::string name = ExpandFilenameMask();
-    if (!StaysInsideFolder(name)) return std::string();
+    if (!StaysInsideFolder(name)) return NoteFileFailure(name, "The name leaves the output folder"), std::string();
     return OutputFolderWithSubfolder() + name;
 }
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "app/settings.h"
+#include "engine/file_failure.h"
 #include "engine/image_depth.h"
 #include "engine/pipeline.h"
 #include "engine/transforms.h"
@@ -73,6 +74,7 @@ FIBITMAP* ResizeImage(FIBITMAP* image, int width, int height) {
 
     // A size no texture can have would only exhaust memory further down; the file fails instead.
     if (newWidth > kMaxPictureSide || newHeight > kMaxPictureSide) {
+        NoteTooLarge("resized");
         FreeImage_Unload(image);
         return nullptr;
     }

@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "app/settings.h"
+#include "engine/file_failure.h"
 #include "engine/image_depth.h"
 #include "engine/pipeline.h"
 #include "engine/transforms.h"
@@ -26,6 +27,7 @@ FIBITMAP* RotateSimple(FIBITMAP* image, int angle) {
     FIBITMAP* rotated = FreeImage_Rotate(image, angle, &background);
     // Should another build of the library size its result differently.
     if (rotated && (FreeImage_GetWidth(rotated) > kMaxPictureSide || FreeImage_GetHeight(rotated) > kMaxPictureSide)) {
+        NoteTooLarge("rotated");
         FreeImage_Unload(rotated);
         return nullptr;
     }
@@ -66,6 +68,7 @@ FIBITMAP* RotateImage(FIBITMAP* image) {
 
     // Refused before anything is allocated, the widened copy below included.
     if (Settings.Transform.ImageRotationType == 0 && !SimpleRotationFits(image, angle)) {
+        NoteTooLarge("rotated");
         FreeImage_Unload(image);
         return nullptr;
     }

@@ -35,6 +35,8 @@ void ResetConversionRun() {
         ConversionRun.CurrentFile.clear();
         ConversionRun.PreviousDuration = 0;
         ConversionRun.ConvertedCount = 0;
+        ConversionRun.FailedFile.clear();
+        ConversionRun.FailureReason.clear();
     }
     ConversionRun.Ended = false;
     ConversionRun.Running = true;

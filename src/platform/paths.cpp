@@ -16,6 +16,14 @@ std::string ProgramPath() {
 
 std::string ProgramFolder() { return FolderPart(ProgramPath()); }
 
+std::string CurrentFolder() {
+    char buffer[PATH_MAX];
+    if (!getcwd(buffer, sizeof buffer)) return "./";
+    std::string folder = buffer;
+    if (folder.back() != '/') folder += '/';
+    return folder;
+}
+
 std::string AppDataFolder() {
     const char* xdg = getenv("XDG_CONFIG_HOME");
     if (xdg && *xdg == '/') return xdg;

@@ -7,6 +7,7 @@
 // --- program and folders ---
 std::string ProgramPath();    // full path of the running executable
 std::string ProgramFolder();  // its folder, ending with "/"
+std::string CurrentFolder();  // the working folder, ending with "/"; "./" when it cannot be named
 std::string AppDataFolder();  // $XDG_CONFIG_HOME, else $HOME/.config (no trailing "/")
 // Creates the folder and any missing folder above it (new ones 0700); true when it exists afterwards.
 bool CreateFolder(const std::string& path);
@@ -17,6 +18,11 @@ constexpr int64_t kFileIsFolder = -2;
 constexpr int64_t kFileIsOther = -3;  // device, fifo, socket
 int64_t FileSize(const std::string& path);  // bytes, or one of the kFile* values
 bool IsFolder(const std::string& path);
+// Why the path is no regular file of more than 0 bytes that can be opened for reading, in the
+// system's words ("No such file or directory", "Is a directory", ...); "" when it is one.
+std::string ReadProblem(const std::string& path);
+// Why the path is no folder ("No such file or directory", "Not a directory"); "" when it is one.
+std::string FolderProblem(const std::string& folder);
 bool DeleteFile(const std::string& path);  // also when read-only
 // Moves `from` over `to`, replacing a regular file there; never touches a folder at `to`. `from`
 // takes the permissions of the file it replaces, or those of a new file.

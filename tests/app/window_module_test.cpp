@@ -271,6 +271,7 @@ TEST(DrawingModule, BrokenModuleFailsDrawingRunsAndSparesPlainOnes) {
         const std::string module = FolderPart(program) + "kestrix-drawing.so";
         if (!c.missing) WriteFileText(module, c.content);
         const std::string moduleLine = "Error: The drawing module " + module + " " + c.problem + "\n";
+        const std::string fileLine = "Error: " + input + ": Frames and watermarks need the drawing module\n";
         const std::string out = ScratchFolder(std::string("drawing-broken-out-") + c.name);
         const std::string run = Quoted(program) + " -q -i " + Quoted(input) + " -o " + Quoted(out) + " ";
 
@@ -282,12 +283,12 @@ TEST(DrawingModule, BrokenModuleFailsDrawingRunsAndSparesPlainOnes) {
         // No check stands before the frame: the file itself fails, and nothing is written.
         CommandResult frame = RunCommand(run + "--fr-solid-top=8");
         EXPECT_EQ(frame.exitStatus, 1);
-        EXPECT_EQ(frame.err, moduleLine);
+        EXPECT_EQ(frame.err, moduleLine + fileLine);
         EXPECT_EQ(FileSize(out + "grey.dds"), kFileMissing);
 
         CommandResult image = RunCommand(run + "--wm-image=" + Quoted(input));
         EXPECT_EQ(image.exitStatus, 1);
-        EXPECT_EQ(image.err, moduleLine);
+        EXPECT_EQ(image.err, moduleLine + fileLine);
         EXPECT_EQ(FileSize(out + "grey.dds"), kFileMissing);
 
         CommandResult plain = RunCommand(run);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <dirent.h>
 #include <functional>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -210,6 +211,8 @@ struct Case {
 
 TEST_F(ConsoleTest, LinesStreamsAndExitStatus) {
     const std::string failed = kBanner + "Preparing...\n";
+    const std::string kMissing = "Error: Invalid input file\nError: {dir}missing.bmp: No such file or directory\n";
+    auto NotBmp = [](const std::string& name) { return "Error: {dir}" + name + ": Not a BMP file name (.rle, .dib, .bmp)\n"; };
     const std::string converted = kBanner + kConverted;
     const Case cases[] = {
         {"-V", "2.9\n", "", 0},
@@ -217,15 +220,16 @@ TEST_F(ConsoleTest, LinesStreamsAndExitStatus) {
         {"-h", kHelp, "", 0},
         {"-?", kHelp, "", 0},
         {"--HELP=x", kHelp, "", 0},
-        {"-i {dir}noext -h", failed, "Error: Invalid input file\n", 1},
+        {"-i {dir}noext -h", failed,
+         "Warning: Unknown option -h, ignored\nError: Invalid input file\nError: {dir}noext: The name has no extension\n", 1},
         {"-i", "", "Error: Incorrect number of parameters\n", 2},
         {"-q -i", "", "Error: Incorrect number of parameters\n", 2},
         {"-p --profile={dir}nosuch.ini", "", "Error: Invalid profile file\n", 2},
-        {"-p -i {dir}missing.bmp", failed + "Press any key to exit.\n", "Error: Invalid input file\n", 1},
+        {"-p -i {dir}missing.bmp", failed + "Press any key to exit.\n", kMissing, 1},
         {"-i {dir}img.bmp -o {dir}out", converted, "", 0, true},
         {"-q -i {dir}img.bmp -o {dir}out", "", "", 0, true},
-        {"-q -i {dir}broken.bmp -o {dir}out", "Conversion stopped\n", "", 1},
-        {"-q -i {dir}missing.bmp", "", "Error: Invalid input file\n", 1},
+        {"-q -i {dir}broken.bmp -o {dir}out", "Conversion stopped\n", "Error: {dir}broken.bmp: A damaged or unsupported BMP image\n", 1},
+        {"-q -i {dir}missing.bmp", "", kMissing, 1},
         {"-i {dir}img.bmp -o {dir}out -c DDS", failed, "Error: Invalid conversion type\n", 1},
         {"-i {dir}img.bmp -o {dir}out -c dds", converted, "", 0, true},
         {"-i {dir}img.bmp -o {dir}out --DDS-BPP=24", failed, "Error: Invalid dds-bpp value\n", 1},
@@ -237,31 +241,36 @@ TEST_F(ConsoleTest, LinesStreamsAndExitStatus) {
         {"-i {dir}img.bmp -o {dir}out --gamma=0", failed, "Error: Invalid gamma value\n", 1},
         {"-i {dir}img.bmp -o {dir}out --gamma=10", failed, "Error: Invalid gamma value\n", 1},
         {"-i {dir}img.bmp -o {dir}out --gamma=nan", failed, "Error: Invalid gamma value\n", 1},
-        {"-i {dir}img.bmp -o {dir}out --gamma=1,5", failed, "Error: Invalid gamma value\n", 1},
-        {"-i {dir}img.bmp -o {dir}out --gamma=2x", failed, "Error: Invalid gamma value\n", 1},
-        {"-i {dir}img.bmp -o {dir}out --profile={dir}comma.ini", failed, "Error: Invalid gamma value\n", 1},
+        {"-i {dir}img.bmp -o {dir}out --gamma=1,5", failed,
+         "Warning: Value 1,5 for --gamma is not a number, using 0\nError: Invalid gamma value\n", 1},
+        {"-i {dir}img.bmp -o {dir}out --gamma=2x", failed,
+         "Warning: Value 2x for --gamma is not a number, using 0\nError: Invalid gamma value\n", 1},
+        {"-i {dir}img.bmp -o {dir}out --profile={dir}comma.ini", failed,
+         "Warning: Value 1,5 for --gamma in {dir}comma.ini line 2 is not a number, using 0\nError: Invalid gamma value\n", 1},
         {"-i {dir}img.bmp -o {dir}out --brightness=-100", converted, "", 0, true},
         {"-i {dir}img.bmp -o {dir}out --brightness=100", converted, "", 0, true},
         {"-i {dir}img.bmp -o {dir}out --brightness=101", failed, "Error: Invalid brightness value\n", 1},
         {"-i {dir}img.bmp -o {dir}out --contrast=-101", failed, "Error: Invalid contrast value\n", 1},
-        {"-i {dir}img.bmp -o ../out", failed, "Error: Incorrect output folder\n", 1},
+        {"-i {dir}img.bmp -o ../out", failed,
+         "Error: Incorrect output folder\nError: ../out: A relative output folder may not begin with \"..\"\n", 1},
         {"-i {dir}img.bmp -o {dir}out/../out", converted, "", 0, true},
-        {"-i {dir}img.bmp -o {dir}nosuch", failed, "Error: Invalid output folder\n", 1},
-        // Relative folders are taken from the program's folder, not from the current one.
-        {"-i {dir}img.bmp -o out", failed, "Error: Invalid output folder\n", 1},
-        {"-i {dir}img.bmp -o ./out", failed, "Error: Invalid output folder\n", 1},
-        {"-i {dir}list.txt -o {dir}out", kBanner + kNothingImported, "", 1},
-        {"-i {dir}list.LST -o {dir}out", kBanner + kNothingImported, "", 1},
-        {"-i {dir}photo.jpg -o {dir}out", kBanner + kNothingImported, "", 1},
-        {"-q -i {dir}photo.jpg -o {dir}out", kNothingImported.substr(kNothingImported.find("Conversion stopped")), "",
+        {"-i {dir}img.bmp -o {dir}nosuch", failed, "Error: Invalid output folder\nError: {dir}nosuch/: No such file or directory\n", 1},
+        {"-i {dir}img.bmp -o {dir}img.bmp", failed, "Error: Invalid output folder\nError: {dir}img.bmp/: Not a directory\n", 1},
+        // Relative folders are taken from the current folder.
+        {"-i {dir}img.bmp -o out", converted, "", 0, true},
+        {"-i {dir}img.bmp -o ./out", converted, "", 0, true},
+        {"-i {dir}list.txt -o {dir}out", kBanner + kNothingImported, NotBmp("list.txt"), 1},
+        {"-i {dir}list.LST -o {dir}out", kBanner + kNothingImported, NotBmp("list.LST"), 1},
+        {"-i {dir}photo.jpg -o {dir}out", kBanner + kNothingImported, NotBmp("photo.jpg"), 1},
+        {"-q -i {dir}photo.jpg -o {dir}out", kNothingImported.substr(kNothingImported.find("Conversion stopped")), NotBmp("photo.jpg"),
          1},
-        {"-i {dir}folder.bmp", failed, "Error: Invalid input file\n", 1},
-        {"-i {dir}pipe.bmp", failed, "Error: Invalid input file\n", 1},
-        {"-i {dir}device.bmp", failed, "Error: Invalid input file\n", 1},
-        {"-i {dir}empty.bmp", failed, "Error: Invalid input file\n", 1},
-        {"-i {dir}noext", failed, "Error: Invalid input file\n", 1},
-        {"-i {dir}dot.", failed, "Error: Invalid input file\n", 1},
-        {"-i {dir}missing.bmp", failed, "Error: Invalid input file\n", 1},
+        {"-i {dir}folder.bmp", failed, "Error: Invalid input file\nError: {dir}folder.bmp: Is a directory\n", 1},
+        {"-i {dir}pipe.bmp", failed, "Error: Invalid input file\nError: {dir}pipe.bmp: Not a regular file\n", 1},
+        {"-i {dir}device.bmp", failed, "Error: Invalid input file\nError: {dir}device.bmp: Not a regular file\n", 1},
+        {"-i {dir}empty.bmp", failed, "Error: Invalid input file\nError: {dir}empty.bmp: The file is empty\n", 1},
+        {"-i {dir}noext", failed, "Error: Invalid input file\nError: {dir}noext: The name has no extension\n", 1},
+        {"-i {dir}dot.", failed, "Error: Invalid input file\nError: {dir}dot.: The name has no extension\n", 1},
+        {"-i {dir}missing.bmp", failed, kMissing, 1},
         {"-i {dir}img.bmp -o {dir}out --wm-text=Hi --wm-font=NoSuchFont", failed, "Error: Invalid watermark font\n", 1},
         {"-i {dir}img.bmp -o {dir}out --wm-text=Hi --wm-font-size=100000", failed, "Error: Invalid watermark font\n", 1},
         {"-i {dir}img.bmp -o {dir}out --wm-image={dir}missing.png", failed, "Error: Invalid watermark image\n", 1},
@@ -273,7 +282,7 @@ TEST_F(ConsoleTest, LinesStreamsAndExitStatus) {
         ASSERT_FALSE(out.empty());
         CommandResult result = Kestrix(c.arguments);
         EXPECT_EQ(result.out, c.out);
-        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.err, Replace(c.err, "{dir}", dir_));
         EXPECT_EQ(result.exitStatus, c.status);
         EXPECT_EQ(CountFiles(out), c.writes ? 1 : 0);
         if (c.writes) {
@@ -427,30 +436,58 @@ TEST_F(ConsoleTest, OptionsWithoutInputLeaveTheConsoleSilent) {
     EXPECT_EQ(CountFiles(out), 0);
 }
 
-TEST_F(ConsoleTest, RelativeFoldersComeFromTheProgramFolder) {
-    std::string name = "console-test-" + std::to_string(getpid());
-    std::string programSide = ProgramFolder() + name + "/";
-    ASSERT_EQ(mkdir(programSide.c_str(), 0755), 0);
-    WriteFileText(dir_ + name + ".bmp", SmallBmp(4, 4));
-    struct Form {
+// What a run leaves beside the program: the names of its .dds and .jpg files.
+std::vector<std::string> ProgramSideOutputs() {
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(ProgramFolder().c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name.ends_with(".dds") || name.ends_with(".jpg")) names.push_back(name);
+        }
+        closedir(dir);
+    }
+    return names;
+}
+
+TEST_F(ConsoleTest, RelativePathsComeFromTheCurrentFolder) {
+    struct Run {
         std::string arguments;
-        std::string written;
+        std::vector<std::string> written;  // below the current folder
+        bool needsDisplay = false;
     };
-    const Form forms[] = {
-        {"-i {dir}img.bmp -o " + name, programSide + "img.dds"},
-        {"-i {dir}img.bmp -o ./" + name + "/", programSide + "img.dds"},
-        // A bare input name without "-o" writes beside the program.
-        {"-i " + name + ".bmp", ProgramFolder() + name + ".dds"},
+    const Run runs[] = {
+        {"-i photo.bmp", {"photo.dds"}},
+        {"-i photo.bmp -o out", {"out/photo.dds"}},
+        {"-i ./photo.bmp -o ./out/", {"out/photo.dds"}},
+        {"-i sub/pic.bmp", {"sub/pic.dds"}},
+        // The profile is found from here, and so is the watermark picture it names.
+        {"--profile=sub/relative.ini -i photo.bmp -o out", {"out/photo.dds"}},
+        {"-T", {"kestrix1.jpg", "kestrix1x.jpg"}, true},
+        {"-T shots", {"shots/kestrix1.jpg", "shots/kestrix1x.jpg"}, true},
     };
-    for (const Form& form : forms) {
-        SCOPED_TRACE(form.arguments);
-        CommandResult result = Kestrix("-q " + form.arguments);
+    const bool display = getenv("DISPLAY") && *getenv("DISPLAY");
+    const std::vector<std::string> before = ProgramSideOutputs();
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.arguments);
+        if (run.needsDisplay && !display) {
+            std::cout << "no display: skipped " << run.arguments << "\n";
+            continue;
+        }
+        const std::string here = ScratchFolder("console/current");
+        ASSERT_EQ(mkdir((here + "sub").c_str(), 0755), 0);
+        ASSERT_EQ(mkdir((here + "out").c_str(), 0755), 0);
+        ASSERT_EQ(mkdir((here + "shots").c_str(), 0755), 0);
+        WriteFileText(here + "photo.bmp", SmallBmp(16, 16));
+        WriteFileText(here + "sub/pic.bmp", SmallBmp(4, 4));
+        WriteFileText(here + "sub/mark.bmp", SmallBmp(4, 4));
+        WriteFileText(here + "sub/relative.ini", "[CLI]\n--WM-IMAGE=sub/mark.bmp\n");
+        // "-T" counts only as the first argument.
+        CommandResult result = Kestrix(run.needsDisplay ? run.arguments : "-q " + run.arguments, here);
         EXPECT_EQ(result.out + result.err, "");
         EXPECT_EQ(result.exitStatus, 0);
-        EXPECT_GT(ReadFileText(form.written).size(), 128u);
-        unlink(form.written.c_str());
+        for (const std::string& name : run.written) EXPECT_GT(ReadFileText(here + name).size(), 128u) << name;
     }
-    rmdir(programSide.c_str());
+    EXPECT_EQ(ProgramSideOutputs(), before);
 }
 
 TEST_F(ConsoleTest, ConversionsRunSideBySideAndBesideAWindow) {
@@ -545,7 +582,7 @@ TEST_F(ConsoleTest, FullDiskFailsTheFileAndKeepsTheOldOutput) {
         CommandResult result = RunCommand(std::string(c.shell) + "; exec '" + QUARVEL_KESTRIX + "' -q -i '" + dir_ +
                                           "big.bmp' -o '" + out + "'");
         EXPECT_EQ(result.out, c.out);
-        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.err, c.replaced ? "" : "Error: " + out + "big.dds: File too large\n");
         EXPECT_EQ(result.exitStatus, c.status);
         EXPECT_EQ(CountFiles(out), 1);  // no temporary file left
         const std::string written = ReadFileText(out + "big.dds");
@@ -554,6 +591,106 @@ TEST_F(ConsoleTest, FullDiskFailsTheFileAndKeepsTheOldOutput) {
         } else {
             EXPECT_EQ(written, "old\n");
         }
+    }
+}
+
+TEST_F(ConsoleTest, FailuresSayWhichFileAndWhy) {
+    const std::string here = ScratchFolder("console/failing");
+    WriteFileText(here + "img.bmp", SmallBmp(8, 8));
+    WriteFileText(here + "fake.bmp", "\x89PNG\r\n\x1a\n and more");
+    WriteFileText(here + "tall.bmp", SmallBmp(150, 16384));  // turned by 1 degree it is 16385 pixels high
+    ASSERT_EQ(mkdir((here + "taken").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((here + "taken/img.dds").c_str(), 0755), 0);
+    struct Failure {
+        const char* arguments;  // "{here}" is the scratch folder
+        const char* err;
+    };
+    const Failure failures[] = {
+        {"-i {here}fake.bmp", "Error: {here}fake.bmp: Not a BMP image\n"},
+        {"-i {here}img.bmp -o {here}taken", "Error: {here}taken/img.dds: Is a directory\n"},
+        {"-i {here}img.bmp --filename-mask=../%filename%.%ext%", "Error: ../img.dds: The name leaves the output folder\n"},
+        {"-i {here}img.bmp --filename-mask=%filename%.bmp", "Error: {here}img.bmp: The output would replace the input file\n"},
+        {"-i {here}tall.bmp --rotation=1", "Error: {here}tall.bmp: The rotated picture would exceed 16384 pixels a side\n"},
+    };
+    for (const Failure& failure : failures) {
+        SCOPED_TRACE(failure.arguments);
+        CommandResult result = Kestrix(std::string("-q ") + Replace(failure.arguments, "{here}", here));
+        EXPECT_EQ(result.out, "Conversion stopped\n");
+        EXPECT_EQ(result.err, Replace(failure.err, "{here}", here));
+        EXPECT_EQ(result.exitStatus, 1);
+    }
+    EXPECT_EQ(ReadFileText(here + "img.bmp"), SmallBmp(8, 8));
+}
+
+// Permissions hold no one back who runs as root, so there the program runs as "nobody".
+TEST_F(ConsoleTest, PermissionFailuresSayWhy) {
+    std::string user;
+    if (geteuid() == 0) {
+        user = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+        if (RunCommand(user + "true").exitStatus != 0) GTEST_SKIP() << "cannot run as nobody here (setpriv)";
+    }
+    char folderName[] = "/tmp/kestrix-permissions-XXXXXX";  // a place "nobody" can reach
+    ASSERT_NE(mkdtemp(folderName), nullptr);
+    const std::string here = std::string(folderName) + "/";
+    ASSERT_EQ(mkdir((here + "readonly").c_str(), 0755), 0);
+    WriteFileText(here + "img.bmp", SmallBmp(8, 8));
+    WriteFileText(here + "closed.bmp", SmallBmp(8, 8));
+    chmod(here.c_str(), 0755);
+    chmod((here + "img.bmp").c_str(), 0644);
+    chmod((here + "closed.bmp").c_str(), 0);
+    chmod((here + "readonly").c_str(), 0555);
+    struct Failure {
+        std::string arguments;
+        std::string err;
+    };
+    const Failure failures[] = {
+        {"-i " + here + "img.bmp -o " + here + "readonly", "Error: " + here + "readonly/img.dds: Permission denied\n"},
+        {"-i " + here + "closed.bmp -o " + here + "readonly", "Error: " + here + "closed.bmp: Permission denied\n"},
+    };
+    for (const Failure& failure : failures) {
+        SCOPED_TRACE(failure.arguments);
+        CommandResult result = RunCommand(user + "'" + QUARVEL_KESTRIX + "' -q " + failure.arguments);
+        EXPECT_EQ(result.out, "Conversion stopped\n");
+        EXPECT_EQ(result.err, failure.err);
+        EXPECT_EQ(result.exitStatus, 1);
+    }
+    EXPECT_EQ(CountFiles(here + "readonly"), 0);
+    RunCommand("rm -rf '" + here + "'");
+}
+
+TEST_F(ConsoleTest, IgnoredArgumentsAreNamed) {
+    const std::string here = ScratchFolder("console/warnings");
+    WriteFileText(here + "img.bmp", SmallBmp(8, 8));
+    WriteFileText(here + "typos.ini", "[CLI]\r\n; a comment\r\n--WIDHT=50\r\n--DITHER=bayr8\r\n--FR-SOLID-OPACITY=9\r\n");
+    struct Warned {
+        const char* arguments;
+        const char* err;
+        int status;
+    };
+    const Warned cases[] = {
+        {"-i img.bmp --widht=50", "Warning: Unknown option --widht=50, ignored\n", 0},
+        {"-i img.bmp extra.bmp", "Warning: Unknown argument extra.bmp, ignored\n", 0},
+        {"-i img.bmp --dither=bayr8", "Warning: Unknown value bayr8 for --dither, using FS\n", 0},
+        {"-i img.bmp --wm-text-position=centre --wm-text-size=big",
+         "Warning: Unknown value centre for --wm-text-position, using TOPLEFT\n"
+         "Warning: Unknown value big for --wm-text-size, using FIXED\n", 0},
+        {"-i img.bmp --width=50px '--height=$1G'", "Warning: Value 50px for --width cut short, using 50\n"
+         "Warning: Value $1G for --height cut short, using 1\n", 0},
+        {"-i img.bmp --width=4294967304 --height=8", "Warning: Value 4294967304 for --width cut short, using 8\n", 0},
+        {"-i img.bmp --width=20000 --height=8", "Error: img.bmp: The resized picture would exceed 16384 pixels a side\n", 1},
+        {"-i img.bmp --rotation=ninety", "Warning: Value ninety for --rotation is not a number, using 0\n", 0},
+        {"-i img.bmp --profile=typos.ini", "Warning: Unknown key --WIDHT in typos.ini line 3, ignored\n"
+         "Warning: Unknown value bayr8 for --dither in typos.ini line 4, using FS\n"
+         "Warning: Unknown key --FR-SOLID-OPACITY in typos.ini line 5, ignored\n", 0},
+        // The warnings come before an option error too.
+        {"--widht=5 -i", "Warning: Unknown option --widht=5, ignored\nError: Incorrect number of parameters\n", 2},
+    };
+    for (const Warned& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        CommandResult result = Kestrix(std::string("-q ") + c.arguments, here);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.exitStatus, c.status);
+        EXPECT_EQ(result.out, c.status == 1 ? "Conversion stopped\n" : "");
     }
 }
 

@@ -106,6 +106,7 @@ TEST_F(InstalledProgram, FilesLandWhereTheDesktopLooksWithSaneModes) {
         {"share/metainfo/" + kAppId + ".metainfo.xml", 0644},
         {"share/doc/quarvel/copyright", 0644},
         {"share/doc/quarvel/changelog.gz", 0644},
+        {"share/bash-completion/completions/kestrix", 0644},
     };
     for (const auto& file : files) {
         struct stat st {};

@@ -116,7 +116,7 @@ int TakeScreenshots(const std::string& folder) {
 }  // namespace
 
 int RunScreenshotMode(const std::string& targetFolder) {
-    std::string folder = targetFolder.empty() ? Job.ProgramFolder : targetFolder;
+    std::string folder = targetFolder.empty() ? CurrentFolder() : targetFolder;
     if (folder.back() != '/') folder += '/';
     // Nothing is written where there is no folder; a script learns it from the status.
     if (!IsFolder(folder)) {
