@@ -105,7 +105,7 @@ TEST_F(InstalledProgram, FilesLandWhereTheDesktopLooksWithSaneModes) {
         {"share/applications/" + kAppId + ".desktop", 0644},
         {"share/metainfo/" + kAppId + ".metainfo.xml", 0644},
         {"share/doc/quarvel/copyright", 0644},
-        {"share/doc/quarvel/changelog.gz", 0644},
+        {"share/doc/quarvel/changelog.Debian.gz", 0644},
     };
     for (const auto& file : files) {
         struct stat st {};

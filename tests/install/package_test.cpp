@@ -86,7 +86,7 @@ TEST_F(DebianPackage, FilesHaveSaneModesAndOwners) {
                                          "./usr/share/applications/" + id + ".desktop",
                                          "./usr/share/metainfo/" + id + ".metainfo.xml",
                                          "./usr/share/doc/quarvel/copyright",
-                                         "./usr/share/doc/quarvel/changelog.gz"};
+                                         "./usr/share/doc/quarvel/changelog.Debian.gz"};
     for (const char* size : {"16", "32", "48", "64", "128", "256"})
         expected.push_back("./usr/share/icons/hicolor/" + std::string(size) + "x" + size + "/apps/" + id + ".png");
     for (const std::string& path : expected)
