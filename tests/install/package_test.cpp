@@ -18,10 +18,20 @@ const std::string kPackageScript = std::string(QUARVEL_SOURCE_DIR) + "/scripts/p
 
 // Runs scripts/package for the build folder `build` with `options`; the package's path, or "" with
 // the script's output in *failure.
+// The user's own home and settings, as the suite's build was made with: a compiler cache that
+// rewrites paths by its settings must do the same for both builds.
+std::string UserEnvironment() {
+    const char* home = getenv("QUARVEL_USER_HOME");
+    const char* config = getenv("QUARVEL_USER_CONFIG_HOME");
+    return std::string("env") + (config ? " XDG_CONFIG_HOME=" + Quoted(config) : " -u XDG_CONFIG_HOME") +
+           (home ? " HOME=" + Quoted(home) : "");
+}
+
 std::string MakePackage(const std::string& build, const std::string& options, std::string* failure,
                         const std::string& buildType = "") {
-    CommandResult made = RunCommand("BUILD_DIR=" + Quoted(build) + (buildType.empty() ? "" : " BUILD_TYPE=" + buildType) +
-                                    " " + Quoted(kPackageScript) + " " + options);
+    CommandResult made = RunCommand(UserEnvironment() + " BUILD_DIR=" + Quoted(build) +
+                                    (buildType.empty() ? "" : " BUILD_TYPE=" + buildType) + " " +
+                                    Quoted(kPackageScript) + " " + options);
     std::string deb = made.out;
     if (!deb.empty() && deb.back() == '\n') deb.pop_back();
     if (made.exitStatus != 0 || deb.empty()) {
@@ -42,7 +52,7 @@ std::string CacheValue(const std::string& build, const std::string& name) {
 class DebianPackage : public testing::Test {
 protected:
     // The suite's own build, packaged as it is; and a second build of the same sources in a folder
-    // of its own, from scratch, as a user's scripts/package makes it.
+    // of its own, from scratch, as a user's scripts/package makes it (removed afterwards).
     static std::string deb_, rebuiltDeb_, rebuiltFolder_;
     static std::string failure_;
 
@@ -54,10 +64,17 @@ protected:
         if (made.empty()) return;
         deb_ = out + FileNamePart(made);
         if (!ReplaceFile(made, deb_)) failure_ = "cannot move " + made;
-        rebuiltFolder_ = ScratchFolder("package-rebuilt") + "build/";
+        // Beside the suite's build, so that a compiler cache which turns paths below a base folder
+        // into relative ones treats both builds alike.
+        rebuiltFolder_ = build.substr(0, build.size() - 1) + "-package-test/";
+        RemoveRebuiltFolder();
         // The same configuration as the suite's own, or the two could not match.
         rebuiltDeb_ = MakePackage(rebuiltFolder_, "", &failure_, CacheValue(build, "CMAKE_BUILD_TYPE"));
 #endif
+    }
+    static void TearDownTestSuite() { RemoveRebuiltFolder(); }
+    static void RemoveRebuiltFolder() {
+        if (!rebuiltFolder_.empty()) RunCommand("rm -rf " + Quoted(rebuiltFolder_));
     }
 
     void SetUp() override {
@@ -155,7 +172,8 @@ TEST_F(DebianPackage, HasNoMaintainerScripts) {
 
 TEST_F(DebianPackage, ARaisedRevisionIsANewerPackage) {
     std::string failure;
-    const std::string raised = MakePackage(rebuiltFolder_, "--revision 2", &failure);
+    const std::string raised = MakePackage(rebuiltFolder_, "--revision 2", &failure,
+                                           CacheValue(FolderPart(QUARVEL_KESTRIX), "CMAKE_BUILD_TYPE"));
     ASSERT_EQ(FileNamePart(raised), "quarvel_2.9-2_amd64.deb") << failure;
     CommandResult version = RunCommand("dpkg-deb --field " + Quoted(raised) + " Version");
     EXPECT_EQ(version.out, "2.9-2\n");
