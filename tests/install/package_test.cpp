@@ -16,8 +16,6 @@ std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
 const std::string kPackageScript = std::string(QUARVEL_SOURCE_DIR) + "/scripts/package";
 
-// Runs scripts/package for the build folder `build` with `options`; the package's path, or "" with
-// the script's output in *failure.
 // The user's own home and settings, as the suite's build was made with: a compiler cache that
 // rewrites paths by its settings must do the same for both builds.
 std::string UserEnvironment() {
@@ -27,6 +25,8 @@ std::string UserEnvironment() {
            (home ? " HOME=" + Quoted(home) : "");
 }
 
+// Runs scripts/package for the build folder `build` with `options`; the package's path, or "" with
+// the script's output in *failure.
 std::string MakePackage(const std::string& build, const std::string& options, std::string* failure,
                         const std::string& buildType = "") {
     CommandResult made = RunCommand(UserEnvironment() + " BUILD_DIR=" + Quoted(build) +
