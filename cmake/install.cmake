@@ -2,9 +2,13 @@
 # program folder, <prefix>/lib/quarvel; <prefix>/bin holds a relative link to it (the program finds
 # its folder through /proc/self/exe, so the link may be followed from anywhere). The menu entry,
 # icons, metainfo, manual page and Debian documents go below <prefix>/share. The Debian package
-# (scripts/package, or cpack -G DEB in the build folder) is made from the same rules.
+# (scripts/package) is made from the same rules.
 
 set(QUARVEL_PROGRAM_DIR lib/quarvel)
+# The package's version: the program's, then the Debian revision, raised for a new package of the
+# same program (scripts/package --revision).
+set(QUARVEL_DEBIAN_REVISION 1 CACHE STRING "Debian revision of the package")
+set(QUARVEL_PACKAGE_VERSION ${PROJECT_VERSION}-${QUARVEL_DEBIAN_REVISION})
 
 # Names and addresses come from the program's own sources, so the two never disagree.
 function(quarvel_identity variable constant source)
@@ -35,6 +39,8 @@ set(QUARVEL_WINDOW_CLASS "${QUARVEL_PROGRAM}")
 # The release this build is: the metainfo and the package changelog carry its date.
 set(QUARVEL_RELEASE_DATE 2026-12-11)
 set(QUARVEL_RELEASE_DATE_RFC2822 "Fri, 11 Dec 2026 12:00:00 +0000")
+# The package's own changelog entry, above the release's.
+set(QUARVEL_PACKAGE_DATE_RFC2822 "Sun, 13 Dec 2026 12:00:00 +0000")
 set(QUARVEL_SUMMARY "Convert BMP images into DDS textures with full mipmaps")
 set(QUARVEL_DESCRIPTION
   "${QUARVEL_PRODUCT} turns a BMP image (also .dib and .rle) into a DirectDraw Surface (DDS) texture with a full chain of filtered mipmaps. On the way the image can be rotated, resized, mirrored, colour-corrected, turned grey, thresholded or dithered, and given a frame and a text or image watermark.")
@@ -46,12 +52,12 @@ file(MAKE_DIRECTORY ${staged})
 configure_file(packaging/kestrix.desktop.in ${staged}/${QUARVEL_APP_ID}.desktop @ONLY)
 configure_file(packaging/kestrix.metainfo.xml.in ${staged}/${QUARVEL_APP_ID}.metainfo.xml @ONLY)
 configure_file(packaging/copyright ${staged}/copyright @ONLY)
-configure_file(packaging/changelog.in ${staged}/changelog @ONLY)
+configure_file(packaging/changelog.in ${staged}/changelog.Debian @ONLY)
 file(CREATE_LINK ../${QUARVEL_PROGRAM_DIR}/kestrix ${staged}/kestrix SYMBOLIC)
 
 # Manual pages and changelogs are installed compressed, as Debian expects.
 set(compressed)
-foreach(source docs/kestrix.1 ${staged}/changelog)
+foreach(source docs/kestrix.1 ${staged}/changelog.Debian)
   get_filename_component(name ${source} NAME)
   get_filename_component(source ${source} ABSOLUTE)
   add_custom_command(OUTPUT ${staged}/${name}.gz
@@ -77,17 +83,16 @@ foreach(size ${QUARVEL_PROGRAM_ICON_SIZES})
   install(FILES ${PROJECT_BINARY_DIR}/gfx/program_icon_${size}.png
     DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME ${QUARVEL_APP_ID}.png)
 endforeach()
-install(FILES ${staged}/copyright ${staged}/changelog.gz DESTINATION share/doc/quarvel)
+install(FILES ${staged}/copyright ${staged}/changelog.Debian.gz DESTINATION share/doc/quarvel)
 install(FILES ${PROJECT_BINARY_DIR}/completion/kestrix DESTINATION share/bash-completion/completions)
 
-# The Debian package.
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME quarvel)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR ${QUARVEL_VENDOR})
-set(CPACK_PACKAGE_CONTACT "${QUARVEL_VENDOR} <${QUARVEL_SUPPORT_ADDRESS}>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${QUARVEL_SUMMARY}")
-# Debian wants the long description in lines of at most 80 characters.
+# The Debian package's control file. scripts/package fills in what only the staged files tell
+# (${architecture}, ${depends}, ${installed-size}) and builds the package with dpkg-deb. The
+# Help menu opens pages through xdg-open, and the default watermark font is Arial's metric twin:
+# both are recommended. No maintainer scripts: the modules are the program's own, loaded by path,
+# so there is nothing for ldconfig to do.
+# Debian wants the long description in lines of at most 80 characters, each after a space, and
+# an empty line as " .".
 function(quarvel_wrap variable text)
   string(REPLACE " " ";" words "${text}")
   set(wrapped "")
@@ -97,23 +102,15 @@ function(quarvel_wrap variable text)
     if(line STREQUAL "")
       set(line "${word}")
     elseif(length GREATER 76)
-      string(APPEND wrapped "${line}\n")
+      string(APPEND wrapped " ${line}\n")
       set(line "${word}")
     else()
       string(APPEND line " ${word}")
     endif()
   endforeach()
-  set(${variable} "${wrapped}${line}" PARENT_SCOPE)
+  set(${variable} "${wrapped} ${line}" PARENT_SCOPE)
 endfunction()
 quarvel_wrap(description "${QUARVEL_DESCRIPTION}")
 quarvel_wrap(faces "${QUARVEL_DESCRIPTION_FACES}")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${description}\n\n${faces}")
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${QUARVEL_HOME_PAGE})
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The Help menu opens pages through xdg-open; the default watermark font is Arial's metric twin.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-liberation")
-set(CPACK_STRIP_FILES ON)
-include(CPack)
+set(QUARVEL_CONTROL_DESCRIPTION "${description}\n .\n${faces}")
+configure_file(packaging/control.in ${staged}/control @ONLY)

@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
     programArgc = argc;
     programArgv = argv;
     std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (!arguments.empty()) {
+    const std::string fileToOpen = FileToOpenWith(arguments);
+    if (!arguments.empty() && fileToOpen.empty()) {
         SetUninstallPageEntry(RunUninstallPageFace);
         SetScreenshotModeEntry(RunScreenshotModeFace);
         int status = RunConsole(arguments);
@@ -31,6 +32,6 @@ int main(int argc, char** argv) {
             return status;
         }
     }
-    int status = RunWindowFace(WindowFace::MainWindow, argc, argv, "");
+    int status = RunWindowFace(WindowFace::MainWindow, argc, argv, fileToOpen);
     return status;
 }

@@ -21,22 +21,22 @@ std::string WindowModulePath() { return ProgramFolder() + kWindowModuleFile; }
 
 std::string CheckWindowModule(const std::string& path) { return CheckModuleFile(path, "window", WindowModuleStamp()); }
 
-int RunWindowFace(WindowFace face, int argc, char** argv, const std::string& folder) {
-    const std::string path = WindowModulePath();
-    const std::string problem = CheckWindowModule(path);
-    if (!problem.empty()) return ReportBrokenModule(path, problem);
+int RunWindowFace(WindowFace face, int argc, char** argv, const std::string& path) {
+    const std::string modulePath = WindowModulePath();
+    const std::string problem = CheckWindowModule(modulePath);
+    if (!problem.empty()) return ReportBrokenModule(modulePath, problem);
     // RTLD_NOW: a symbol the program lacks shows here as an error, not later as a crash.
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* module = dlopen(modulePath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module) {
         const char* why = dlerror();
-        return ReportBrokenModule(path, std::string("cannot be loaded: ") + (why ? why : "unknown error"));
+        return ReportBrokenModule(modulePath, std::string("cannot be loaded: ") + (why ? why : "unknown error"));
     }
     auto entry = reinterpret_cast<WindowModuleEntry>(dlsym(module, KESTRIX_WINDOW_ENTRY_NAME));
     if (!entry) {
         dlclose(module);
-        return ReportBrokenModule(path, "is not a window module of this program");
+        return ReportBrokenModule(modulePath, "is not a window module of this program");
     }
-    const WindowFaceRequest request{static_cast<int>(face), argc, argv, folder.c_str()};
+    const WindowFaceRequest request{static_cast<int>(face), argc, argv, path.c_str()};
     const int status = entry(&request);
     // Not closed: GTK and its helpers keep threads and handlers that outlive their last window.
     return status;

@@ -10,7 +10,7 @@ struct WindowFaceRequest {
     int face;            // a WindowFace
     int argc;            // the program's own arguments, for the window system's start
     char** argv;
-    const char* folder;  // screenshot mode's target folder, "" otherwise
+    const char* path;    // screenshot mode's target folder, the file the main window opens with, or ""
 };
 
 // Returned by the module for a face this build does not hold.
@@ -32,4 +32,4 @@ std::string CheckWindowModule(const std::string& path);
 
 // Loads the module and runs one face; on a missing or broken module it says so on standard error
 // and returns 1. kWindowFaceUnavailable passes through.
-int RunWindowFace(WindowFace face, int argc, char** argv, const std::string& folder);
+int RunWindowFace(WindowFace face, int argc, char** argv, const std::string& path);

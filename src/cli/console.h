@@ -14,6 +14,10 @@ constexpr int kExitOptionError = 2;  // the option loop rejected the command lin
 // for nothing the console does and window mode should follow.
 int RunConsole(const std::vector<std::string>& arguments);
 
+// "Open with": a command line of one existing file (a desktop's "kestrix %f") opens the window
+// with that file as input. Its absolute path, or "" when the arguments are console work.
+std::string FileToOpenWith(const std::vector<std::string>& arguments);
+
 // The help text with the program's name filled in, one entry per line.
 std::vector<std::string> HelpLines(const std::string& programName);
 // The banner printed before a console run unless it is quiet.

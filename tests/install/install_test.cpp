@@ -105,7 +105,7 @@ TEST_F(InstalledProgram, FilesLandWhereTheDesktopLooksWithSaneModes) {
         {"share/applications/" + kAppId + ".desktop", 0644},
         {"share/metainfo/" + kAppId + ".metainfo.xml", 0644},
         {"share/doc/quarvel/copyright", 0644},
-        {"share/doc/quarvel/changelog.gz", 0644},
+        {"share/doc/quarvel/changelog.Debian.gz", 0644},
         {"share/bash-completion/completions/kestrix", 0644},
     };
     for (const auto& file : files) {
@@ -153,7 +153,9 @@ TEST_F(InstalledProgram, MenuEntryAndMetainfoPassTheirValidators) {
 
     std::string entry = "\n" + ReadFileText(desktop);
     EXPECT_EQ(ValueOf(entry, "Name"), kProductName);
-    EXPECT_EQ(ValueOf(entry, "Exec"), "kestrix") << "any argument would start console mode";
+    // One file as the only argument opens the window with it ("Open with" a BMP).
+    EXPECT_EQ(ValueOf(entry, "Exec"), "kestrix %f");
+    EXPECT_EQ(ValueOf(entry, "MimeType"), "image/bmp;image/x-bmp;image/x-ms-bmp;");
     EXPECT_EQ(ValueOf(entry, "Icon"), kAppId);
     EXPECT_EQ(ValueOf(entry, "Categories"), "Graphics;2DGraphics;RasterGraphics;");
     EXPECT_EQ(ValueOf(entry, "StartupWMClass"), "kestrix");

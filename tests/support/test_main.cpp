@@ -11,6 +11,10 @@ int main(int argc, char** argv) {
     const char* home = mkdtemp(pattern);
     if (home) {
         std::string base = home;
+        // For the few tests that run the project's own scripts as the user does: a compiler cache
+        // finds its settings there.
+        if (const char* user = getenv("HOME")) setenv("QUARVEL_USER_HOME", user, 1);
+        if (const char* config = getenv("XDG_CONFIG_HOME")) setenv("QUARVEL_USER_CONFIG_HOME", config, 1);
         setenv("HOME", base.c_str(), 1);
         setenv("XDG_CONFIG_HOME", (base + "/config").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", base.c_str(), 1);

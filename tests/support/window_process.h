@@ -49,10 +49,12 @@ inline bool FindShownWindow(const std::string& title, ScreenRect* rect) {
     return rect->width > 0 && rect->height > 0;
 }
 
-// Starts `program` without arguments. `environment` changes the test's own: "NAME=value" sets,
-// a bare "NAME" removes; `folder`, when given, is the child's working folder.
+// Starts `program`, without arguments unless `arguments` are given. `environment` changes the
+// test's own: "NAME=value" sets, a bare "NAME" removes; `folder`, when given, is the child's
+// working folder.
 inline pid_t StartWindowMode(const std::string& program = QUARVEL_KESTRIX,
-                             const std::vector<std::string>& environment = {}, const std::string& folder = "") {
+                             const std::vector<std::string>& environment = {}, const std::string& folder = "",
+                             const std::vector<std::string>& arguments = {}) {
     // Everything the child needs is made before the fork: the child only changes folder and execs.
     std::map<std::string, std::string> variables;
     for (char** entry = environ; *entry; ++entry) {
@@ -70,12 +72,14 @@ inline pid_t StartWindowMode(const std::string& program = QUARVEL_KESTRIX,
     std::vector<char*> envp;
     for (std::string& text : texts) envp.push_back(text.data());
     envp.push_back(nullptr);
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
 
     pid_t child = fork();
     if (child == 0) {
         if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);
-        execve(program.c_str(), argv, envp.data());
+        execve(program.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     return child;

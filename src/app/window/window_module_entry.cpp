@@ -12,9 +12,9 @@ extern "C" __attribute__((section(KESTRIX_WINDOW_STAMP_SECTION), used)) const ch
 extern "C" __attribute__((visibility("default"))) int KESTRIX_WINDOW_ENTRY(const WindowFaceRequest* request) {
     RouteToolkitAssertions();
     switch (static_cast<WindowFace>(request->face)) {
-    case WindowFace::MainWindow: return RunWindowMode(request->argc, request->argv);
+    case WindowFace::MainWindow: return RunWindowMode(request->argc, request->argv, request->path ? request->path : "");
     case WindowFace::UninstallPage: return RunUninstallPage();
-    case WindowFace::ScreenshotMode: return RunScreenshotMode(request->folder ? request->folder : "");
+    case WindowFace::ScreenshotMode: return RunScreenshotMode(request->path ? request->path : "");
     }
     return kWindowFaceUnavailable;
 }

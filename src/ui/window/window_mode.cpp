@@ -17,16 +17,24 @@
 #include "app/job.h"
 #include "app/settings.h"
 #include "app/settings_file.h"
+#include "engine/conversion_run.h"
 #include "platform/platform.h"
 #include "ui/texts.h"
 #include "ui/themes.h"
+#include "ui/window/hand_over.h"
 #include "ui/window/image_sets.h"
 #include "ui/window/main_window.h"
+#include "ui/window/main_window_parts.h"
 
 namespace {
 volatile std::sig_atomic_t closeRequested = 0;
 
 void RequestClose(int) { closeRequested = 1; }
+
+// The file window mode started with, then the latest one a second start handed over.
+std::string fileToTake;
+
+void KeepHandedOverFile(const std::string& file) { fileToTake = file; }
 
 // Keeps the modal dialogs on screen. A requested close ends them first and waits until they are
 // gone, as the close box does: their callers go on using the main window when they return.
@@ -84,6 +92,13 @@ public:
         // Ticking before the main window exists, so a signal also ends the start-up question.
         timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
             if (closeRequested && !modalDialogs_.open.empty()) modalDialogs_.CancelAll();
+            // A file handed over waits for the end of a run or a dialog, which own the job meanwhile.
+            if (!fileToTake.empty() && frame_ && modalDialogs_.open.empty() && frame_->IsEnabled() &&
+                !ConversionRun.Running) {
+                frame_->Iconize(false);
+                frame_->Raise();
+                TakeFile();
+            }
             if (closeRequested && frame_ && modalDialogs_.open.empty()) frame_->Close(true);
             // wx ends the main loop when the last window goes, but not while the progress window's
             // own loop runs (a signal during a run): ask again once that loop has returned.
@@ -93,12 +108,26 @@ public:
 
         frame_ = CreateMainWindow();
         if (!frame_) return false;
+        // After the New command of the start-up, as a drop would come.
+        TakeFile();
+        StartHandOverServer(KeepHandedOverFile);
         frame_->Bind(wxEVT_CLOSE_WINDOW, &KestrixApp::OnClose, this);
         Bind(wxEVT_END_SESSION, [](wxCloseEvent&) { closeRequested = 1; });
         return true;
     }
 
+    int OnExit() override {
+        StopHandOverServer();
+        return wxApp::OnExit();
+    }
+
 private:
+    static void TakeFile() {
+        if (fileToTake.empty()) return;
+        TakeDroppedFiles({fileToTake});
+        fileToTake.clear();
+    }
+
     void OnClose(wxCloseEvent&) {
         RecordMainWindowGeometry();
         if (Settings.Advanced.OutFoldersHistory == 0) Settings.File.RecentOutFolders.clear();
@@ -113,12 +142,17 @@ private:
 };
 }  // namespace
 
-int RunWindowMode(int argc, char** argv) {
+int RunWindowMode(int argc, char** argv, const std::string& file) {
     // The lock guards window mode only: two windows would overwrite each other's settings file.
     std::string lockError;
     Settings.InstanceLock = AcquireInstanceLock(TitleText(kProductName, kVersionNumber, false), &lockError);
-    // Ending silently is only for a second copy; any other failure would look like one.
-    if (Settings.InstanceLock == kLockHeld) return 0;
+    // Ending silently is only for a second copy; any other failure would look like one. Its file
+    // goes to the open window, if that one listens; either way the second copy is done.
+    if (Settings.InstanceLock == kLockHeld) {
+        if (!file.empty()) HandOverFile(file);
+        return 0;
+    }
+    fileToTake = file;
     if (Settings.InstanceLock < 0) {
         ConsoleErrorLine("Error: Unable to create the single-instance lock: " + lockError);
         return 1;
