@@ -14,8 +14,9 @@ std::string Lower(const char* text) { return LowerAscii(text ? text : ""); }
 std::string OptionWords() {
     std::string words;
     for (const OptionInfo& option : OptionTable()) {
-        if (option.shortName) words += " " + Lower(option.shortName);
-        words += " " + Lower(option.name) + (option.kind == OptionKind::Flag ? "" : "=");
+        // Appended piece by piece: GCC 12 at -O3 warns falsely on `" " + std::string`.
+        if (option.shortName) words.append(" ").append(Lower(option.shortName));
+        words.append(" ").append(Lower(option.name)).append(option.kind == OptionKind::Flag ? "" : "=");
     }
     return words.substr(1);
 }
@@ -24,7 +25,7 @@ std::string OptionWords() {
 std::string InputNameTest() {
     std::string test;
     for (const std::string& extension : AcceptedInputExtensions)
-        test += std::string(test.empty() ? "" : " || ") + "${name,,} == *." + LowerAscii(extension);
+        test.append(test.empty() ? "" : " || ").append("${name,,} == *.").append(LowerAscii(extension));
     return test.empty() ? "-n ''" : test;
 }
 
@@ -37,24 +38,24 @@ std::string ValueBranch(const OptionInfo& option) {
         case OptionTarget::Profile: action = "_kestrix_paths -f \"$value\""; break;
         case OptionTarget::OutputFormat: {
             std::string formats;
-            for (const std::string& format : OfferedOutputFormats) formats += (formats.empty() ? "" : " ") + format;
-            action = "_kestrix_words \"" + formats + "\" \"$value\"";
+            for (const std::string& format : OfferedOutputFormats) formats.append(formats.empty() ? "" : " ").append(format);
+            action.append("_kestrix_words \"").append(formats).append("\" \"$value\"");
             break;
         }
         case OptionTarget::Setting:
             if (option.kind == OptionKind::Keyword) {
                 std::string words;
                 for (const Keyword& keyword : KeywordList(option.keywordList))
-                    words += (words.empty() ? "" : " ") + Lower(keyword.word);
-                action = "_kestrix_words \"" + words + "\" \"${value,,}\"";
+                    words.append(words.empty() ? "" : " ").append(Lower(keyword.word));
+                action.append("_kestrix_words \"").append(words).append("\" \"${value,,}\"");
             }
             break;
         default: break;
     }
     if (action.empty()) return std::string();
     std::string patterns = Lower(option.name);
-    if (option.shortName) patterns += "|" + Lower(option.shortName);
-    return "        " + patterns + ") " + action + " ;;\n";
+    if (option.shortName) patterns.append("|").append(Lower(option.shortName));
+    return std::string("        ").append(patterns).append(") ").append(action).append(" ;;\n");
 }
 
 // The short forms that take their value from the next word.
@@ -62,7 +63,7 @@ std::string ShortValuePattern() {
     std::string pattern;
     for (const OptionInfo& option : OptionTable())
         if (option.shortName && option.kind != OptionKind::Flag)
-            pattern += (pattern.empty() ? "" : "|") + Lower(option.shortName);
+            pattern.append(pattern.empty() ? "" : "|").append(Lower(option.shortName));
     return pattern;
 }
 }  // namespace
