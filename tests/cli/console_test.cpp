@@ -192,9 +192,11 @@ protected:
     }
 
     // Runs kestrix with the arguments ("{dir}" is the scratch folder) from the given folder.
-    CommandResult Kestrix(const std::string& arguments, const std::string& cwd = "") {
+    // `environment`: assignments put before the command ("NAME=value ").
+    CommandResult Kestrix(const std::string& arguments, const std::string& cwd = "",
+                          const std::string& environment = "") {
         std::string line = std::string("'") + QUARVEL_KESTRIX + "' " + Replace(arguments, "{dir}", dir_);
-        return RunCommand("cd '" + (cwd.empty() ? dir_ : cwd) + "' && timeout 60 " + line);
+        return RunCommand("cd '" + (cwd.empty() ? dir_ : cwd) + "' && " + environment + "timeout 60 " + line);
     }
 
     static std::string dir_;
@@ -482,7 +484,9 @@ TEST_F(ConsoleTest, RelativePathsComeFromTheCurrentFolder) {
         WriteFileText(here + "sub/mark.bmp", SmallBmp(4, 4));
         WriteFileText(here + "sub/relative.ini", "[CLI]\n--WM-IMAGE=sub/mark.bmp\n");
         // "-T" counts only as the first argument.
-        CommandResult result = Kestrix(run.needsDisplay ? run.arguments : "-q " + run.arguments, here);
+        // A run that starts GTK keeps its process-lifetime allocations: no leak report for those.
+        CommandResult result = run.needsDisplay ? Kestrix(run.arguments, here, "ASAN_OPTIONS=detect_leaks=0 ")
+                                                : Kestrix("-q " + run.arguments, here);
         EXPECT_EQ(result.out + result.err, "");
         EXPECT_EQ(result.exitStatus, 0);
         for (const std::string& name : run.written) EXPECT_GT(ReadFileText(here + name).size(), 128u) << name;
@@ -800,7 +804,9 @@ TEST_F(ConsoleTest, AnInputCutShortWhileItIsReadFails) {
         const std::string in = ScratchFolder("console/cut-in"), out = ScratchFolder("console/cut-out");
         const std::string log = in + "strace.log";
         WriteFileText(in + "cut.bmp", picture);
-        const std::vector<std::string> stopAtRead = {"strace", "-f", "-qq", "-o", log, "-P", in + "cut.bmp",
+        // The leak check cannot run under a tracer: it would fail the run.
+        const std::vector<std::string> stopAtRead = {"env", "ASAN_OPTIONS=detect_leaks=0",
+                                                     "strace", "-f", "-qq", "-o", log, "-P", in + "cut.bmp",
                                                      "-e", "trace=read,pread64", "-e",
                                                      "inject=read,pread64:signal=SIGSTOP:when=" + std::to_string(read)};
         const pid_t tracer = StartKestrix({"-q", "-i", in + "cut.bmp", "-o", out},
