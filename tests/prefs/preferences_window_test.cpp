@@ -617,6 +617,12 @@ TEST_F(PreferencesWindowTest, TabFindsAControlAndEnterIsOk) {
     Settings.Transform.DoImageResize = 1;
     Settings.Transform.ImageWidthUnit = 1;
     ASSERT_NE(Open(), nullptr);
+    // Without a window manager no window gets the keyboard by itself (and another test's window may
+    // hold it): ask the X server, as a manager would on a click, and wait until it is ours.
+    auto* top = GTK_WINDOW(gtk_widget_get_toplevel(static_cast<GtkWidget*>(PreferencesWindow()->GetHandle())));
+    gdk_window_focus(gtk_widget_get_window(GTK_WIDGET(top)), GDK_CURRENT_TIME);
+    for (int i = 0; i < 40 && !gtk_window_has_toplevel_focus(top); ++i) LetWindowsSettle();
+    ASSERT_TRUE(gtk_window_has_toplevel_focus(top));
     // The first Tab from the category list reaches the shown page's first control.
     PrefsWindow.categories->SetFocus();
     LetWindowsSettle();
