@@ -1,6 +1,3 @@
-#include <unistd.h>
-
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,9 +14,6 @@ std::string FileToOpenWith(const std::vector<std::string>& arguments) {
     if (FileSize(argument) < 0) return "";
     if (argument.front() == '/') return argument;
     // The window's paths are absolute; a desktop passes one, a shell may not.
-    char* current = getcwd(nullptr, 0);
-    if (!current) return "";
-    std::string path = std::string(current) + "/" + argument;
-    free(current);
-    return path;
+    const std::string folder = CurrentFolder();
+    return folder == "./" ? "" : folder + argument;
 }

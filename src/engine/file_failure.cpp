@@ -1,12 +1,12 @@
 #include "engine/file_failure.h"
 
 #include <cerrno>
-#include <cstring>
 #include <mutex>
 
 #include "app/job.h"
 #include "engine/conversion_run.h"
 #include "engine/pipeline.h"
+#include "platform/platform.h"
 
 void NoteFileFailure(const std::string& file, const std::string& reason) {
     std::lock_guard<std::mutex> guard(ConversionRun.Lock);
@@ -17,8 +17,7 @@ void NoteFileFailure(const std::string& file, const std::string& reason) {
 
 void NoteSystemFailure(const std::string& file) {
     const int error = errno;  // before anything below can change it
-    char text[256];
-    NoteFileFailure(file, error != 0 ? strerror_r(error, text, sizeof text) : "Unknown error");
+    NoteFileFailure(file, error != 0 ? SystemText(error) : "Unknown error");
 }
 
 std::string BmpProblem(const std::string& start) {

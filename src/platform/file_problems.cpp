@@ -8,12 +8,10 @@
 
 #include "platform/platform.h"
 
-namespace {
 std::string SystemText(int error) {
     char text[256];
     return strerror_r(error, text, sizeof text);
 }
-}  // namespace
 
 std::string ReadProblem(const std::string& path) {
     struct stat st;

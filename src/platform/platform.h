@@ -18,6 +18,8 @@ constexpr int64_t kFileIsFolder = -2;
 constexpr int64_t kFileIsOther = -3;  // device, fifo, socket
 int64_t FileSize(const std::string& path);  // bytes, or one of the kFile* values
 bool IsFolder(const std::string& path);
+// The system's words for an errno value ("No such file or directory").
+std::string SystemText(int error);
 // Why the path is no regular file of more than 0 bytes that can be opened for reading, in the
 // system's words ("No such file or directory", "Is a directory", ...); "" when it is one.
 std::string ReadProblem(const std::string& path);
